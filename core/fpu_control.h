@@ -1,0 +1,48 @@
+#pragma once
+
+#include <cstdint>
+
+// The x87 environment every calculation runs in: 64-bit significand, round to nearest (ties to
+// even), all exceptions masked. Faults are found by explicit checks of each step's operands and
+// result (checked_arithmetic.h), so no trap is ever armed.
+
+/// Control word of the calculator's environment: precision control 11, rounding 00, all masked.
+constexpr std::uint16_t extendedControlWord = 0x037F;
+
+/// Re-initialises the x87 unit (empty register stack, no pending flags) and loads
+/// extendedControlWord. Run at start-up and after every failure.
+inline void loadArithmeticEnvironment()
+{
+    const std::uint16_t word = extendedControlWord;
+    asm volatile("fninit\n\tfldcw %0" : : "m"(word));
+}
+
+/// Holds extendedControlWord for one conversion, whatever the caller had, and restores the
+/// caller's control word afterwards with no exception flag left pending.
+class ExtendedPrecisionScope {
+public:
+    ExtendedPrecisionScope()
+    {
+        asm volatile("fnstcw %0" : "=m"(saved_));
+        const std::uint16_t word = extendedControlWord;
+        if (saved_ != word)
+            asm volatile("fldcw %0" : : "m"(word));
+    }
+    ~ExtendedPrecisionScope()
+    {
+        asm volatile("fnclex\n\tfldcw %0" : : "m"(saved_));
+    }
+    ExtendedPrecisionScope(const ExtendedPrecisionScope &) = delete;
+    ExtendedPrecisionScope &operator=(const ExtendedPrecisionScope &) = delete;
+
+private:
+    std::uint16_t saved_ = 0;
+};
+
+/// The current x87 control word (for tests and the shell's checks).
+inline std::uint16_t currentControlWord()
+{
+    std::uint16_t word = 0;
+    asm volatile("fnstcw %0" : "=m"(word));
+    return word;
+}
