@@ -1,0 +1,7 @@
+#include "calculator_values.h"
+
+CalculatorValues &calculatorValues()
+{
+    static CalculatorValues values;
+    return values;
+}

@@ -1,0 +1,107 @@
+#include "exceptions.h"
+#include "fpu_control.h"
+#include "number_text.h"
+
+#include <cmath>
+#include <cstdint>
+
+namespace {
+
+bool isAsciiDigit(char16_t c) { return c >= u'0' && c <= u'9'; }
+
+[[noreturn]] void failConversion(std::u16string_view text)
+{
+    std::u16string message = u"'";
+    message += text;
+    message += u"' is not a valid floating point value";
+    throw EConvertError(std::move(message));
+}
+
+// Reads the text left to right; `end` stands for the end of the text, a character of its own.
+class Reader {
+public:
+    explicit Reader(std::u16string_view text) : text_(text) { }
+
+    static constexpr char32_t end = 0x110000;
+    char32_t peek() const { return position_ < text_.size() ? text_[position_] : end; }
+    void skip() { ++position_; }
+    bool take(char16_t c)
+    {
+        if (peek() != c)
+            return false;
+        skip();
+        return true;
+    }
+    void skipSpaces()
+    {
+        while (take(u' ')) { }
+    }
+    bool atEnd() const { return position_ >= text_.size(); }
+
+private:
+    std::u16string_view text_;
+    std::size_t position_ = 0;
+};
+
+} // namespace
+
+Extended parseNumber(std::u16string_view text, const RegionalSettings &settings)
+{
+    ExtendedPrecisionScope extendedPrecision;
+    Reader reader(text);
+
+    reader.skipSpaces();
+    const bool negative = reader.take(u'-');
+    if (!negative)
+        reader.take(u'+');
+
+    // Integer and fraction digits go into one accumulator, each step rounded to 80 bits.
+    Extended m = 0;
+    bool consumedAny = false;
+    while (isAsciiDigit(reader.peek())) {
+        m = m * 10;
+        m = m + static_cast<int>(reader.peek() - u'0');
+        reader.skip();
+        consumedAny = true;
+    }
+    std::int64_t fractionDigits = 0;
+    if (reader.take(settings.decimalSeparator)) {
+        consumedAny = true;
+        while (isAsciiDigit(reader.peek())) {
+            m = m * 10;
+            m = m + static_cast<int>(reader.peek() - u'0');
+            reader.skip();
+            ++fractionDigits;
+        }
+    }
+    if (!consumedAny)
+        failConversion(text);
+
+    // The exponent stops right after the digit that brings it to 500 or more, so it stays below
+    // 5000; a digit left after that makes the text fail below.
+    int exponent = 0;
+    if (reader.take(u'E') || reader.take(u'e')) {
+        const bool exponentNegative = reader.take(u'-');
+        if (!exponentNegative)
+            reader.take(u'+');
+        while (exponent < 500 && isAsciiDigit(reader.peek())) {
+            exponent = exponent * 10 + static_cast<int>(reader.peek() - u'0');
+            reader.skip();
+        }
+        if (exponentNegative)
+            exponent = -exponent;
+    }
+
+    reader.skipSpaces();
+    if (!reader.atEnd())
+        failConversion(text);
+
+    // A huge fraction count only ever means "scale down to nothing".
+    const std::int64_t k = exponent - fractionDigits;
+    Extended value = scaleByPowerOfTen(m, k <= -5120 ? -5120 : static_cast<int>(k));
+    if (negative)
+        value = -value;
+    if (std::isinf(m) || std::isinf(value))
+        failConversion(text);
+    return value;
+}
