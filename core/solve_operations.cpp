@@ -36,11 +36,13 @@ void calculateTotal(CalculatorValues &values, CalculatorFields &fields,
     const Extended growth = exponential(x);
     values.TotalA = storedAsDouble(multiply(growth, values.InitialP));
 
+    // Nothing below can fail: products and differences of doubles stay far inside the extended
+    // range. The simple interest does not depend on n.
+    fields.setText(Edit6, fixedText(values.TotalA, settings));
     const Extended compoundInterest = subtract(values.TotalA, values.InitialP);
+    fields.setText(Edit10, fixedText(compoundInterest, settings));
     const Extended simpleInterest
         = multiply(multiply(values.InitialP, values.InterestRate), values.Tenure);
-    fields.setText(Edit6, fixedText(values.TotalA, settings));
-    fields.setText(Edit10, fixedText(compoundInterest, settings));
     fields.setText(Edit11, fixedText(simpleInterest, settings));
     fields.setText(Edit1, fields.text(Edit6));
 }
