@@ -1,0 +1,88 @@
+#!/usr/bin/env bash
+# Builds the Debian package from a finished build tree, installs it with apt as a user would,
+# checks what it put in place, then starts the installed program under Xvfb, closes its window
+# and expects exit code 0. It installs into the system, so it needs root and is skipped (77)
+# without; a package it installed is removed again at the end.
+# Usage: package_install.sh BUILD-DIR CLOSE-WINDOW-TOOL
+set -euo pipefail
+build_dir=$1
+close_window=$2
+here=$(cd "$(dirname "$0")" && pwd)
+package=compound-interest
+metainfo_id=org.example.CompoundInterest
+
+if [ "$(id -u)" -ne 0 ]; then
+    echo "skipped: installing a package needs root"
+    exit 77
+fi
+export DEBIAN_FRONTEND=noninteractive
+apt_get() { apt-get -o DPkg::Lock::Timeout=600 -q "$@"; }
+
+work=$(mktemp -d)
+# apt hands a local .deb to its unprivileged download user, who must be able to read it.
+chmod 755 "$work"
+installed_before=$(dpkg-query -W -f='${Status}' "$package" 2>/dev/null || true)
+cleanup()
+{
+    rm -rf "$work"
+    if [ "$installed_before" != "install ok installed" ] &&
+        dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'install ok installed'; then
+        apt_get remove -y "$package" >/dev/null
+    fi
+}
+trap cleanup EXIT
+
+echo "== cpack -G DEB"
+if ! cpack -G DEB --config "$build_dir/CPackConfig.cmake" -B "$work" >"$work/cpack.log" 2>&1; then
+    cat "$work/cpack.log"
+    exit 1
+fi
+deb=$(echo "$work"/${package}_*.deb)
+dpkg-deb --info "$deb"
+
+echo "== package relations"
+# dpkg-shlibdeps must have found the Qt libraries; the recommends are set by hand.
+depends=$(dpkg-deb --field "$deb" Depends)
+for library in libqt6gui6 libqt6widgets6 libqt6printsupport6 libc6; do
+    if ! grep -Eq "(^|, )$library( |,|$)" <<<"$depends"; then
+        echo "Depends lacks $library: $depends"
+        exit 1
+    fi
+done
+recommends=$(dpkg-deb --field "$deb" Recommends)
+if [ "$recommends" != "fonts-wine, cups | cups-client" ]; then
+    echo "unexpected Recommends: $recommends"
+    exit 1
+fi
+
+echo "== package contents"
+expected="./usr/bin/compound-interest
+./usr/share/applications/compound-interest.desktop
+./usr/share/icons/hicolor/128x128/apps/compound-interest.png
+./usr/share/icons/hicolor/16x16/apps/compound-interest.png
+./usr/share/icons/hicolor/256x256/apps/compound-interest.png
+./usr/share/icons/hicolor/32x32/apps/compound-interest.png
+./usr/share/icons/hicolor/48x48/apps/compound-interest.png
+./usr/share/icons/hicolor/64x64/apps/compound-interest.png
+./usr/share/icons/hicolor/scalable/apps/compound-interest.svg
+./usr/share/metainfo/$metainfo_id.metainfo.xml"
+files=$(dpkg-deb --fsys-tarfile "$deb" | tar -t | grep -v '/$' | sort)
+if [ "$files" != "$expected" ]; then
+    echo "the package holds other files than expected:"
+    diff <(echo "$expected") <(echo "$files") || true
+    exit 1
+fi
+
+echo "== apt-get install"
+if ! apt_get install -y --reinstall "$deb" >"$work/apt.log" 2>&1; then
+    cat "$work/apt.log"
+    exit 1
+fi
+
+echo "== validators on the installed files"
+"$here/validate_desktop_files.sh" "/usr/share/applications/$package.desktop" \
+    "/usr/share/metainfo/$metainfo_id.metainfo.xml"
+
+echo "== start the installed program, close its window"
+xvfb-run -a -s "-screen 0 1280x1024x24" "$here/start_and_close.sh" "/usr/bin/$package" \
+    "$close_window"
