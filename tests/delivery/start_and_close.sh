@@ -22,8 +22,8 @@ window=$(timeout 30 xdotool search --sync --onlyvisible --name '^Compound intere
 echo "window $window"
 
 # The task bar shows _NET_WM_ICON; Qt sets it from the application's window icon.
-xprop -id "$window" _NET_WM_ICON | grep -q 'Icon (256 x 256)' ||
-    fail "the window carries no 256-pixel icon"
+xprop -id "$window" _NET_WM_ICON | grep -q 'Icon (48 x 48)' ||
+    fail "the window carries no 48-pixel icon"
 # FreeType maps the font files it draws with, so the map shows which Tahoma the program found.
 grep -q " $tahoma\$" "/proc/$pid/maps" || fail "the program has not loaded $tahoma"
 
