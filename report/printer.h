@@ -1,0 +1,62 @@
+#pragma once
+
+#include <QFont>
+#include <QPainter>
+
+#include <functional>
+#include <memory>
+
+class QPrinter;
+
+/// The system's default printer as Qt sees it through CUPS, at high resolution; null when CUPS
+/// names no default or names a queue it does not list.
+std::unique_ptr<QPrinter> systemDefaultPrinter();
+
+/// The printer object: the current printer with its settings, the font of its canvas, and the
+/// one job that may be open on it. It keeps the printer chosen last until it is destroyed.
+class PrinterObject {
+public:
+    /// Finds the printer that becomes current when one is first needed; null when there is none.
+    using DefaultPrinterLookup = std::function<std::unique_ptr<QPrinter>()>;
+
+    explicit PrinterObject(DefaultPrinterLookup lookup = systemDefaultPrinter);
+    ~PrinterObject();
+    PrinterObject(const PrinterObject &) = delete;
+    PrinterObject &operator=(const PrinterObject &) = delete;
+
+    /// The current printer, which the print dialog edits in place. While there is none, each
+    /// call looks up the default printer again and throws EPrinter "There is no default printer
+    /// currently selected" when there is none.
+    QPrinter &current();
+    /// Takes what the print dialog left in the current printer as the choice: EPrinter "Printing
+    /// in progress" while a job is open, "Operation not supported on selected printer" when the
+    /// printing system cannot describe the chosen printer.
+    void acceptChoice();
+
+    /// The font of the canvas, given to each job; its point size holds at any resolution.
+    QFont &font() { return font_; }
+    /// Whether a job is open.
+    bool printing() const { return painter_.isActive(); }
+
+    /// Starts a job and its first page on the current printer: EPrinter "Printing in progress"
+    /// while one is open, "Printer selected is not valid" when Qt cannot open the printer.
+    void beginDoc();
+    /// The canvas of the open job; EPrinter "Printer is not currently printing" when none is open.
+    QPainter &canvas();
+    /// Ends the page and starts the next; EPrinter "Printer is not currently printing" when no
+    /// job is open or the printer refuses the page.
+    void newPage();
+    /// Ends the last page and the job, which Qt then hands to CUPS; EPrinter "Printer is not
+    /// currently printing" when no job is open or CUPS refused the job.
+    void endDoc();
+
+private:
+    DefaultPrinterLookup lookup_;
+    std::unique_ptr<QPrinter> printer_;
+    QFont font_;
+    QPainter painter_;
+};
+
+/// The program's one printer object: created on first use, with no printer chosen, and kept
+/// until the program ends.
+PrinterObject &Printer();

@@ -1,0 +1,51 @@
+#pragma once
+
+#include "exceptions.h"
+
+#include <string_view>
+
+/// A failure of the printer object: no printer, a job in the way, or a job the printer refused.
+class EPrinter : public Exception {
+public:
+    using Exception::Exception;
+    const char *className() const override { return "EPrinter"; }
+};
+
+// The texts of the printer failures, each with the Qt / CUPS condition that raises it.
+//
+// The numbered failure "I/O error %d" (EInOutError) is the check after each step of a text
+// device. QPrinter and QPainter give no numbered result for a step, so our printer text device
+// answers 0 for every step and raises the EPrinter failures below instead: on a printer that
+// check never fires. It stays for any device that does report a result.
+//
+// A failing lookup of the default printer (the CUPS server cannot be reached, for instance)
+// reaches Qt as "no printers at all", so it ends in noDefaultPrinter, not in a system error.
+namespace PrinterFailure {
+
+/// QPrinterInfo::defaultPrinter() is null, or names a queue that availablePrinterNames() does not
+/// list, when the first current printer is needed: CUPS has no default destination, or the one
+/// named by PRINTER, LPDEST or lpoptions is not one of its queues.
+inline constexpr std::u16string_view noDefaultPrinter =
+    u"There is no default printer currently selected";
+
+/// A job is open on the printer object while another job is to start or the current printer is
+/// to change after an OK in the print dialog.
+inline constexpr std::u16string_view printingInProgress = u"Printing in progress";
+
+/// The queue chosen in the print dialog cannot be described by CUPS any more (QPrinter::isValid()
+/// is false, or QPrinterInfo finds no device for its name: the queue was deleted meanwhile, or
+/// its PPD cannot be read).
+inline constexpr std::u16string_view operationNotSupported =
+    u"Operation not supported on selected printer";
+
+/// QPainter::begin() on the current QPrinter answers false: Qt cannot open the job's output (for
+/// CUPS, cupsTempFd() cannot create the spool file under TMPDIR; for a file, it cannot be
+/// created).
+inline constexpr std::u16string_view printerNotValid = u"Printer selected is not valid";
+
+/// No job is open when a page or the job is to end or text is to be drawn; or CUPS refused the
+/// job when Qt handed it over at QPainter::end(): cupsPrintFile(), whose answer Qt drops, left a
+/// failing IPP status in cupsLastError(), for instance "not accepting jobs" after cupsreject.
+inline constexpr std::u16string_view notPrinting = u"Printer is not currently printing";
+
+} // namespace PrinterFailure

@@ -1,0 +1,201 @@
+// The print action from the press to the paper: the dialog answered by a stub in the user's
+// place, the printer a real QPrinter writing a PDF file, read back with pdftotext.
+
+#include "print_action.h"
+#include "print_dialog.h"
+#include "printer.h"
+#include "report_test_support.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QPrintDialog>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <QWidget>
+
+using namespace report_test;
+
+namespace {
+
+/// Answers the print dialog in the user's place, after letting a row act while it is "open".
+class DialogStub final : public PrintDialogRunner {
+public:
+    bool execute(QPrinter &printer) override
+    {
+        ++shown;
+        shownOn = &printer;
+        copiesShown = printer.copyCount();
+        if (whileOpen)
+            whileOpen(printer);
+        return answer;
+    }
+
+    bool answer = true;
+    std::function<void(QPrinter &)> whileOpen;
+    int shown = 0;
+    QPrinter *shownOn = nullptr;
+    int copiesShown = 0;
+};
+
+const QString emptyText = QStringLiteral("EConvertError: '' is not a valid floating point value");
+
+} // namespace
+
+class PrintActionTest : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void initTestCase();
+    void init();
+    void press_data();
+    void press();
+    void dateOfThePress();
+    void choiceKeptUntilTheEnd();
+    void printDialogOptions();
+
+private:
+    QTemporaryDir directory_;
+    QString path_;
+};
+
+void PrintActionTest::initTestCase()
+{
+    qputenv("CUPS_SERVER", "/nonexistent/cups.sock");
+    QVERIFY(directory_.isValid());
+    if (!havePdftotext())
+        QSKIP("pdftotext (poppler-utils) is not installed");
+}
+
+void PrintActionTest::init()
+{
+    path_ = directory_.filePath(QStringLiteral("report.pdf"));
+    QFile::remove(path_);
+}
+
+void PrintActionTest::press_data()
+{
+    QTest::addColumn<int>("state");
+    QTest::addColumn<bool>("haveDefaultPrinter");
+    QTest::addColumn<bool>("answer");
+    QTest::addColumn<QString>("expectedFailure");
+    QTest::addColumn<int>("expectedDialogs");
+    QTest::addColumn<bool>("expectedPrinted");
+    /// The printed lines that hold text, as pdftotext reads them (two spaces as one).
+    QTest::addColumn<QStringList>("expectedLines");
+
+    const QStringList example = withoutEmptyLines(workedExampleLines());
+    QTest::newRow("worked example, OK")
+        << int(State::Calculated) << true << true << QString() << 1 << true << example;
+    QTest::newRow("Cancel prints nothing and shows nothing")
+        << int(State::Calculated) << true << false << QString() << 1 << false << QStringList();
+    QTest::newRow("start-up: lines 1 to 17 are printed, then the empty text fails")
+        << int(State::StartUp) << true << true << emptyText << 1 << true
+        << QStringList { "SAVINGS TARGET USING COMPOUND INTEREST", example[1],
+               "Initial Principal $", "Interest rate %", "Compounded times per year",
+               "Tenure in number of years", "Actual Interest $", "Final total in bank $",
+               "If you used Simple Interest (P*R/100*T)", "Simple interest received = $" };
+    QTest::newRow("no default printer: the dialog is never shown")
+        << int(State::Calculated) << false << true
+        << QStringLiteral("EPrinter: There is no default printer currently selected") << 0 << false
+        << QStringList();
+}
+
+void PrintActionTest::press()
+{
+    QFETCH(int, state);
+    QFETCH(bool, haveDefaultPrinter);
+    QFETCH(bool, answer);
+    QFETCH(QString, expectedFailure);
+    QFETCH(int, expectedDialogs);
+    QFETCH(bool, expectedPrinted);
+    QFETCH(QStringList, expectedLines);
+
+    const Calculator calculator = calculatorIn(State(state));
+    PrinterObject printer([&]() -> std::unique_ptr<QPrinter> {
+        return haveDefaultPrinter ? pdfPrinter(path_) : nullptr;
+    });
+    DialogStub dialog;
+    dialog.answer = answer;
+
+    const QString failure = failureOf(
+        [&] { printResults(calculator.fields, calculator.values, dialog, printer, printDay); });
+
+    QCOMPARE(failure, expectedFailure);
+    QCOMPARE(dialog.shown, expectedDialogs);
+    if (dialog.shown)
+        QCOMPARE(dialog.shownOn, &printer.current());
+    QVERIFY(!printer.printing());
+    QCOMPARE(QFile::exists(path_), expectedPrinted);
+    if (expectedPrinted)
+        QCOMPARE(pdfPages(path_), QList<QStringList> { expectedLines });
+}
+
+void PrintActionTest::dateOfThePress()
+{
+    // The date is taken before the dialog: one confirmed after midnight prints the day before.
+    DateValue today = printDay();
+    DialogStub dialog;
+    dialog.whileOpen = [&](QPrinter &) { today += 1; };
+    const Calculator calculator = calculatorIn(State::Calculated);
+    PrinterObject printer([&] { return pdfPrinter(path_); });
+
+    printResults(calculator.fields, calculator.values, dialog, printer, [&] { return today; });
+
+    const QList<QStringList> pages = pdfPages(path_);
+    QCOMPARE(pages.size(), 1);
+    QCOMPARE(pages[0].last(), workedExampleLines().last());
+}
+
+void PrintActionTest::choiceKeptUntilTheEnd()
+{
+    const Calculator calculator = calculatorIn(State::Calculated);
+    PrinterObject printer([&] { return pdfPrinter(path_); });
+    DialogStub dialog;
+
+    // OK with three copies: the report is written once; the copies are the printer's setting.
+    dialog.whileOpen = [](QPrinter &chosen) { chosen.setCopyCount(3); };
+    printResults(calculator.fields, calculator.values, dialog, printer, printDay);
+    QPrinter *chosen = &printer.current();
+    QCOMPARE(chosen->copyCount(), 3);
+    QCOMPARE(pdfPages(path_).size(), 1);
+
+    // The next dialog opens on that printer with its settings; Cancel keeps them.
+    QFile::remove(path_);
+    dialog.answer = false;
+    dialog.whileOpen = nullptr;
+    printResults(calculator.fields, calculator.values, dialog, printer, printDay);
+    QCOMPARE(dialog.shownOn, chosen);
+    QCOMPARE(dialog.copiesShown, 3);
+    QCOMPARE(&printer.current(), chosen);
+    QCOMPARE(chosen->copyCount(), 3);
+    QVERIFY(!QFile::exists(path_));
+}
+
+void PrintActionTest::printDialogOptions()
+{
+    // Qt's own dialog, modal over the window that owns it, answered by a timer.
+    QWidget window;
+    PrintDialog dialog(&window);
+    QCOMPARE(dialog.parent(), &window);
+    QPrinter printer;
+    for (const bool accept : { false, true }) {
+        bool seen = false;
+        QTimer::singleShot(0, this, [&] {
+            auto *shown = qobject_cast<QPrintDialog *>(QApplication::activeModalWidget());
+            QVERIFY(shown);
+            seen = true;
+            QCOMPARE(shown->parentWidget(), &window);
+            QCOMPARE(shown->printer(), &printer);
+            QVERIFY(!shown->testOption(QAbstractPrintDialog::PrintToFile));
+            QVERIFY(!shown->testOption(QAbstractPrintDialog::PrintPageRange));
+            QVERIFY(!shown->testOption(QAbstractPrintDialog::PrintSelection));
+            QVERIFY(!shown->testOption(QAbstractPrintDialog::PrintCurrentPage));
+            accept ? shown->accept() : shown->reject();
+        });
+        QCOMPARE(dialog.execute(printer), accept);
+        QVERIFY(seen);
+    }
+}
+
+QTEST_MAIN(PrintActionTest)
+#include "print_action_test.moc"

@@ -1,0 +1,195 @@
+#!/usr/bin/env bash
+# "Print results" end to end through CUPS. Starts a cupsd of its own (a private configuration
+# and spool in a temporary folder, listening on a socket there only, so a CUPS already running
+# on the machine is neither used nor disturbed), adds a cups-pdf queue, presses "Print results"
+# on the worked example with print_e2e_driver (the real QPrinter, the dialog answered OK) and
+# reads the PDF that cups-pdf writes back with pdftotext. Also checks the failures CUPS can
+# cause. Needs root for cupsd and cups-pdf: exits 77 (skipped) without it.
+#
+#   print_e2e.sh DRIVER [--png FILE]    --png: also save the printed page as a PNG at 60 dpi
+set -euo pipefail
+export PATH="$PATH:/usr/sbin:/sbin"
+export QT_QPA_PLATFORM="${QT_QPA_PLATFORM:-offscreen}"
+
+driver="$1"
+png=""
+if [ "${2:-}" = "--png" ]; then
+    png="$(realpath -m "$3")"
+fi
+
+skip() {
+    echo "SKIPPED: $*"
+    exit 77
+}
+fail() {
+    echo "FAILED: $*"
+    exit 1
+}
+[ "$(id -u)" -eq 0 ] || skip "cupsd and cups-pdf need root"
+for tool in cupsd lpadmin lpstat cupsaccept cupsreject pdftotext pdftoppm pdfinfo; do
+    command -v "$tool" > /dev/null || skip "$tool is not installed"
+done
+[ -x /usr/lib/cups/backend/cups-pdf ] || skip "printer-driver-cups-pdf is not installed"
+
+work="$(mktemp -d /tmp/print-e2e.XXXXXX)"
+cupsd_pid=""
+stop_cupsd() {
+    if [ -n "$cupsd_pid" ]; then
+        kill "$cupsd_pid" 2> /dev/null || true
+        wait "$cupsd_pid" 2> /dev/null || true
+    fi
+    rm -rf "$work"
+}
+trap stop_cupsd EXIT
+
+# --- our own cupsd -------------------------------------------------------------------------
+mkdir -p "$work/conf/ppd" "$work/spool/tmp" "$work/cache" "$work/state" "$work/log"
+chmod 755 "$work" "$work/conf" "$work/spool"
+chmod 1777 "$work/spool/tmp"
+cat > "$work/conf/cups-files.conf" << EOF
+SystemGroup root
+ServerRoot $work/conf
+RequestRoot $work/spool
+TempDir $work/spool/tmp
+CacheDir $work/cache
+StateDir $work/state
+AccessLog $work/log/access_log
+ErrorLog $work/log/error_log
+PageLog $work/log/page_log
+EOF
+cat > "$work/conf/cupsd.conf" << EOF
+Listen $work/cups.sock
+LogLevel info
+Browsing No
+WebInterface No
+<Location />
+  Order allow,deny
+  Allow all
+</Location>
+<Policy default>
+  <Limit All>
+    Order deny,allow
+  </Limit>
+</Policy>
+EOF
+cupsd -f -c "$work/conf/cupsd.conf" -s "$work/conf/cups-files.conf" > "$work/cupsd.out" 2>&1 &
+cupsd_pid=$!
+export CUPS_SERVER="$work/cups.sock"
+for _ in $(seq 50); do
+    lpstat -r 2> /dev/null | grep -q "is running" && break
+    sleep 0.2
+done
+lpstat -r | grep -q "is running" || fail "cupsd did not start: $(cat "$work/cupsd.out")"
+
+# Where cups-pdf writes: its Out setting (default ${HOME}/PDF) for the user who prints.
+out_dir="$(sed -n 's/^[[:space:]]*Out[[:space:]]\+//p' /etc/cups/cups-pdf.conf 2> /dev/null | tail -1)"
+out_dir="${out_dir:-\${HOME\}/PDF}"
+user="$(id -un)"
+home="$(getent passwd "$user" | cut -d: -f6)"
+out_dir="${out_dir//\$\{HOME\}/$home}"
+out_dir="${out_dir//\$\{USER\}/$user}"
+
+wait_for_queue() {
+    for _ in $(seq 300); do
+        [ -z "$(lpstat -o PDF 2> /dev/null)" ] && return 0
+        sleep 0.2
+    done
+    fail "the job did not leave the queue: $(tail -5 "$work/log/error_log")"
+}
+new_pdfs() {
+    find "$out_dir" -name '*.pdf' -newer "$work/before" 2> /dev/null || true
+}
+
+# Presses "Print results" once (driver arguments after the case name; an environment for the
+# driver may come first as NAME=value words) and leaves its output in $work/driver.out.
+press() {
+    local name="$1"
+    shift
+    touch "$work/before"
+    sleep 0.01
+    echo "-- $name"
+    set +e
+    env "$@" > "$work/driver.out" 2>> "$work/driver.err"
+    pressed_status=$?
+    set -e
+    cat "$work/driver.out"
+}
+expect_failure() {
+    local text="$1"
+    [ "$pressed_status" -eq 1 ] && grep -qxF "EPrinter: $text" "$work/driver.out" \
+        || fail "expected the failure \"$text\""
+    wait_for_queue
+    [ -z "$(new_pdfs)" ] || fail "something was printed: $(new_pdfs)"
+}
+
+# --- failures before anything is printed -----------------------------------------------------
+press "no printer at all" "$driver"
+expect_failure "There is no default printer currently selected"
+
+lpadmin -p PDF -E -v cups-pdf:/ -m lsb/usr/cups-pdf/CUPS-PDF_opt.ppd \
+    -o pdftops-renderer-default=pdftocairo 2> /dev/null
+lpadmin -d PDF
+
+press "PRINTER names a queue that does not exist" PRINTER=bogus "$driver"
+expect_failure "There is no default printer currently selected"
+
+press "Qt cannot create the spool file" TMPDIR=/nonexistent "$driver"
+expect_failure "Printer selected is not valid"
+
+cupsreject PDF
+press "the queue refuses the job" "$driver"
+expect_failure "Printer is not currently printing"
+cupsaccept PDF
+
+# --- the worked example on paper -------------------------------------------------------------
+press "worked example" "$driver"
+[ "$pressed_status" -eq 0 ] || fail "the worked example was not printed"
+date_text="$(sed -n 's/^date: //p' "$work/driver.out")"
+wait_for_queue
+mapfile -t printed < <(new_pdfs)
+[ "${#printed[@]}" -eq 1 ] || fail "expected one new PDF in $out_dir, found ${#printed[@]}"
+pdf="${printed[0]}"
+echo "printed: $pdf"
+
+cat > "$work/expected.txt" << EOF
+SAVINGS TARGET USING COMPOUND INTEREST
+Program assumes that interest is added to the principal each period e.g. monthly or daily
+Initial Principal \$5000.0
+Interest rate 3.50%
+Compounded 12 times per year
+Tenure 4.5 in number of years
+Actual Interest \$851.562
+Final total in bank \$5851.562
+If you used Simple Interest (P*R/100*T)
+Simple interest received = \$787.500
+Total using simple interest = \$5787.5
+Printed on $date_text using compound interest calculator written by Quillmarsh
+EOF
+# The lines with text, in order; empty lines leave no text in a PDF.
+pdftotext -layout "$pdf" - | sed -e 's/[[:space:]]*$//' -e '/^$/d' > "$work/printed.txt"
+diff -u "$work/expected.txt" "$work/printed.txt" || fail "the printed text differs"
+[ "$(pdfinfo "$pdf" 2> /dev/null | sed -n 's/^Pages:[[:space:]]*//p')" = 1 ] \
+    || fail "the report is not on one page"
+if [ -n "$png" ]; then
+    pdftoppm -png -r 60 -f 1 -l 1 -singlefile "$pdf" "$work/page"
+    mkdir -p "$(dirname "$png")"
+    cp "$work/page.png" "$png"
+    echo "page image: $png"
+fi
+rm -f "$pdf"
+
+# Copies come from the printer's settings: the report is written once, CUPS prints it twice.
+press "two copies" "$driver" --copies 2
+[ "$pressed_status" -eq 0 ] || fail "the copies were not printed"
+wait_for_queue
+mapfile -t printed < <(new_pdfs)
+[ "${#printed[@]}" -eq 1 ] || fail "expected one new PDF for two copies, found ${#printed[@]}"
+pages="$(pdfinfo "${printed[0]}" | sed -n 's/^Pages:[[:space:]]*//p')"
+[ "$pages" = 2 ] || fail "two copies gave $pages pages"
+rm -f "${printed[0]}"
+
+# The queue chosen in the dialog is deleted before OK.
+press "the chosen queue vanishes" "$driver" --while-dialog "lpadmin -x PDF"
+expect_failure "Operation not supported on selected printer"
+
+echo "all print cases passed"
