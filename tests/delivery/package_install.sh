@@ -15,6 +15,9 @@ if [ "$(id -u)" -ne 0 ]; then
     echo "skipped: installing a package needs root"
     exit 77
 fi
+# Build trees on one machine share its package database: one install test at a time.
+exec 9>/var/lock/compound-interest-package-test.lock
+flock 9
 export DEBIAN_FRONTEND=noninteractive
 apt_get() { apt-get -o DPkg::Lock::Timeout=600 -q "$@"; }
 
