@@ -1,0 +1,131 @@
+#include "proportional_layout.h"
+
+#include "design_font.h"
+
+#include <QEvent>
+#include <QFontMetrics>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QScreen>
+#include <QWidget>
+
+#include <algorithm>
+
+int scaledLength(int reference, int client, int design)
+{
+    if (reference <= 0)
+        return reference;
+    // Whole numbers throughout: floor(reference × client / design + 1/2) with no rounding error.
+    const long long numerator = 2LL * reference * client + design;
+    const auto rounded = static_cast<int>(numerator / (2LL * design));
+    return std::max(1, rounded);
+}
+
+QRect scaled(const QRect &reference, const QSize &designSize, const QSize &clientSize)
+{
+    return QRect(scaledLength(reference.left(), clientSize.width(), designSize.width()),
+        scaledLength(reference.top(), clientSize.height(), designSize.height()),
+        scaledLength(reference.width(), clientSize.width(), designSize.width()),
+        scaledLength(reference.height(), clientSize.height(), designSize.height()));
+}
+
+int scaledFontPoints(int referencePoints, const QSize &designSize, const QSize &clientSize)
+{
+    // W / designW <= H / designH, compared without dividing.
+    const bool widthIsSmaller = 1LL * clientSize.width() * designSize.height()
+        <= 1LL * clientSize.height() * designSize.width();
+    if (widthIsSmaller)
+        return scaledLength(referencePoints, clientSize.width(), designSize.width());
+    return scaledLength(referencePoints, clientSize.height(), designSize.height());
+}
+
+QPoint centredOnDesktop(const QSize &windowSize, const QRect &desktop)
+{
+    const int left = desktop.left() + desktop.width() / 2 - windowSize.width() / 2;
+    const int top = desktop.top() + desktop.height() / 2 - windowSize.height() / 2;
+    return { std::max(left, desktop.left()), std::max(top, desktop.top()) };
+}
+
+TResizeKit::TResizeKit(QWidget *form, QWidget *clientArea, const QSize &designSize)
+    : QObject(form)
+    , form_(form)
+    , clientArea_(clientArea)
+    , designSize_(designSize)
+{
+    setObjectName(QStringLiteral("ResizeKit1"));
+    form_->installEventFilter(this);
+    clientArea_->installEventFilter(this);
+}
+
+void TResizeKit::takeReferences(std::vector<LayoutReference> controls, int formFontPoints)
+{
+    references_ = std::move(controls);
+    formFontPoints_ = formFontPoints;
+    applyLayout(clientArea_->size());
+}
+
+void TResizeKit::applyLayout(const QSize &clientSize)
+{
+    // The window is drawn once, after the pass, rather than after every control.
+    form_->setUpdatesEnabled(false);
+
+    QFont formFont = form_->font();
+    setFontPoints(formFont, scaledFontPoints(formFontPoints_, designSize_, clientSize));
+    form_->setFont(formFont);
+
+    for (const LayoutReference &reference : references_) {
+        QWidget *control = reference.control;
+        if (reference.fontPoints > 0) {
+            QFont font = control->font();
+            setFontPoints(font, scaledFontPoints(reference.fontPoints, designSize_, clientSize));
+            control->setFont(font);
+        }
+        QRect geometry = scaled(reference.geometry, designSize_, clientSize);
+        switch (reference.sizing) {
+        case Sizing::Scaled:
+            break;
+        case Sizing::FitsFont:
+            geometry.setHeight(textHeight(control->font()) + 8);
+            break;
+        case Sizing::FitsCaption:
+            if (const auto *label = qobject_cast<const QLabel *>(control)) {
+                const QFontMetrics metrics(label->font());
+                geometry.setSize(geometry.size().expandedTo(
+                    QSize(metrics.horizontalAdvance(label->text()), textHeight(label->font()))));
+            }
+            break;
+        }
+        control->setGeometry(geometry);
+    }
+
+    form_->setUpdatesEnabled(true);
+}
+
+bool TResizeKit::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == clientArea_ && event->type() == QEvent::Resize && !form_->isMinimized())
+        applyLayout(clientArea_->size());
+    else if (watched == form_ && event->type() == QEvent::Show && !placed_)
+        placeOnFirstShow();
+    return QObject::eventFilter(watched, event);
+}
+
+void TResizeKit::placeOnFirstShow()
+{
+    placed_ = true;
+    const QScreen *primary = QGuiApplication::primaryScreen();
+    if (!primary)
+        return;
+    // The task bar's area is left out of both the size limit and the placement.
+    const QRect available = primary->availableGeometry();
+    form_->setMaximumSize(available.size());
+    if (form_->isMaximized() || form_->isFullScreen())
+        return;
+    const QSize size = form_->frameGeometry().size();
+    QPoint corner = centredOnDesktop(size, primary->virtualGeometry());
+    corner.setX(std::clamp(corner.x(), available.left(),
+        std::max(available.left(), available.right() + 1 - size.width())));
+    corner.setY(std::clamp(corner.y(), available.top(),
+        std::max(available.top(), available.bottom() + 1 - size.height())));
+    form_->move(corner);
+}
