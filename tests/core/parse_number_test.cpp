@@ -1,0 +1,487 @@
+// parse-number (Part 1.3): every edge case of the Part, both separators, the exact failure
+// message, exact 80-bit results, the caller's x87 state, and a seeded sweep against the
+// reference transcription of the algorithm.
+
+#include "fpu_control.h"
+#include "number_text.h"
+#include "reference_model.h"
+#include "test_support.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <optional>
+#include <random>
+#include <string>
+
+using namespace test_support;
+
+namespace {
+
+const RegionalSettings fullStop = withSeparator(u'.');
+const RegionalSettings comma = withSeparator(u',');
+
+/// Keeps a computation out of constant folding.
+Extended opaque(Extended v)
+{
+    volatile Extended copy = v;
+    return copy;
+}
+
+struct ParseCase {
+    std::u16string text;
+    char16_t separator;
+    std::optional<Extended> expected; ///< nullopt: must fail
+};
+
+void PrintTo(const ParseCase &c, std::ostream *os)
+{
+    const std::string text = show(c.text);
+    *os << "'" << (text.size() > 40 ? text.substr(0, 20) + "...(" + std::to_string(c.text.size())
+                           + " units)"
+                                    : text)
+        << "' sep '" << show(std::u16string(1, c.separator)) << "'";
+}
+
+class ParseTable : public ::testing::TestWithParam<ParseCase> { };
+
+TEST_P(ParseTable, ReadsOrFailsAsSpecified)
+{
+    const ParseCase &c = GetParam();
+    const RegionalSettings settings = withSeparator(c.separator);
+    if (!c.expected) {
+        EXPECT_TRUE(failsToParse(c.text, settings));
+        return;
+    }
+    Extended v = 0;
+    ASSERT_TRUE(parses(c.text, settings, &v));
+    EXPECT_SAME_EXTENDED(v, *c.expected);
+    // The reference transcription agrees on every table row.
+    const auto model = reference::parse(c.text, c.separator);
+    ASSERT_TRUE(model.has_value());
+    EXPECT_SAME_EXTENDED(v, *model);
+}
+
+TEST_P(ParseTable, ReferenceModelAgreesOnFailure)
+{
+    const ParseCase &c = GetParam();
+    EXPECT_EQ(reference::parse(c.text, c.separator).has_value(), c.expected.has_value());
+}
+
+const std::optional<Extended> fails = std::nullopt;
+
+std::u16string repeat(char16_t unit, std::size_t count)
+{
+    return std::u16string(count, unit);
+}
+
+std::vector<ParseCase> edgeCases()
+{
+    const Extended tenth = opaque(1.0L) / opaque(10.0L);
+    const Extended threeFifty = opaque(350.0L) / opaque(100.0L);
+    const Extended tenTo500 = opaque(1e20L) * opaque(1e480L);
+    const Extended tenTo4932 = opaque(opaque(1e4L) * 1e320L) * 1e4608L;
+    return {
+        // spaces: U+0020 only, before and after
+        { u"12", u'.', 12.0L },
+        { u" 12 ", u'.', 12.0L },
+        { u"    12", u'.', 12.0L },
+        { u"12    ", u'.', 12.0L },
+        { u"\t12", u'.', fails },
+        { u"12\t", u'.', fails },
+        { u"\u00A012", u'.', fails },
+        { u"12\u00A0", u'.', fails },
+        { u"\u300012", u'.', fails },
+        { u"\n12", u'.', fails },
+        { u"12\r\n", u'.', fails },
+        { u"1 000", u'.', fails },
+        { u"1\u00A0000", u'.', fails },
+        // signs
+        { u"+5", u'.', 5.0L },
+        { u"-5", u'.', -5.0L },
+        { u" -5 ", u'.', -5.0L },
+        { u"--5", u'.', fails },
+        { u"+-5", u'.', fails },
+        { u"-+5", u'.', fails },
+        { u"++5", u'.', fails },
+        { u"- 5", u'.', fails },
+        { u"+ 5", u'.', fails },
+        { u"-", u'.', fails },
+        { u"+", u'.', fails },
+        { u" - ", u'.', fails },
+        { u"5-", u'.', fails },
+        { u"5+", u'.', fails },
+        { u"\u22125", u'.', fails }, // U+2212 MINUS SIGN is not a sign
+        // the lone separator, .5 and 5.
+        { u".", u'.', 0.0L },
+        { u" . ", u'.', 0.0L },
+        { u"+.", u'.', 0.0L },
+        { u"-.", u'.', -0.0L },
+        { u"-0", u'.', -0.0L },
+        { u"-0.0", u'.', -0.0L },
+        { u".5", u'.', 0.5L },
+        { u"-.5", u'.', -0.5L },
+        { u"5.", u'.', 5.0L },
+        { u"-5.", u'.', -5.0L },
+        { u"..", u'.', fails },
+        { u"..5", u'.', fails },
+        { u"5..", u'.', fails },
+        { u"1.5.5", u'.', fails },
+        // empty and spaces only
+        { u"", u'.', fails },
+        { u" ", u'.', fails },
+        { u"     ", u'.', fails },
+        { u"", u',', fails },
+        // exponents
+        { u"1e", u'.', 1.0L },
+        { u"1E", u'.', 1.0L },
+        { u"1e+", u'.', 1.0L },
+        { u"1e-", u'.', 1.0L },
+        { u"1E-0", u'.', 1.0L },
+        { u"1e+2", u'.', 100.0L },
+        { u"1E2", u'.', 100.0L },
+        { u"1.5e1", u'.', 15.0L },
+        { u"1e5 ", u'.', 100000.0L },
+        { u"5.e1", u'.', 50.0L },
+        { u".5e1", u'.', 5.0L },
+        { u".e5", u'.', 0.0L },
+        { u"-.e5", u'.', -0.0L },
+        { u"0e4999", u'.', 0.0L },
+        { u"e5", u'.', fails },
+        { u"E5", u'.', fails },
+        { u"-e5", u'.', fails },
+        { u" e", u'.', fails },
+        { u"1 e5", u'.', fails },
+        { u"1e 5", u'.', fails },
+        { u"1e5.5", u'.', fails },
+        { u"1e5e5", u'.', fails },
+        { u"1ee5", u'.', fails },
+        { u"1e--5", u'.', fails },
+        { u"1e+-5", u'.', fails },
+        { u"1d5", u'.', fails },
+        { u"1e4932", u'.', tenTo4932 },
+        { u"0.1e4933", u'.', tenTo4932 },
+        { u"0.0001e4936", u'.', tenTo4932 },
+        { u"1e4933", u'.', fails },
+        { u"10e4932", u'.', fails },
+        { u"1.19e4932", u'.', fails },
+        { u"1e4999", u'.', fails },
+        { u"1e04999", u'.', fails },
+        { u"1e5000", u'.', fails },
+        { u"1e-5000", u'.', fails },
+        { u"1e49999", u'.', fails },
+        { u"1e-4999", u'.', 0.0L },
+        { u"-1e-4999", u'.', -0.0L },
+        { u"1e0500", u'.', tenTo500 },
+        { u"1e500", u'.', tenTo500 },
+        { u"1e0000000000500", u'.', tenTo500 },
+        { u"1e499", u'.', opaque(1e19L) * opaque(1e480L) },
+        { u"1e-500", u'.', opaque(opaque(1.0L) / 1e20L) / 1e480L },
+        { u"1e308", u'.', opaque(1e20L) * opaque(1e288L) },
+        { u"1e309", u'.', opaque(1e21L) * opaque(1e288L) }, // beyond the double range
+        { u"1e-4940", u'.', opaque(opaque(opaque(1.0L) / 1e12L) / 1e320L) / 1e4608L },
+        // exact bits
+        { u"0.1", u'.', tenth },
+        { u"3.50", u'.', threeFifty },
+        { u"3.5", u'.', 3.5L },
+        { u"5851.562", u'.', opaque(5851562.0L) / 1000.0L },
+        { u"5000.0", u'.', 5000.0L },
+        { u"4.5", u'.', 4.5L },
+        { u"1.23456789E011", u'.', 123456789000.0L },
+        { u"1E010", u'.', 10000000000.0L },
+        { u"-2.5E-7", u'.', -(opaque(25.0L) / 1e8L) },
+        { u"18446744073709551615", u'.', 18446744073709551615.0L },
+        { u"18446744073709551616", u'.', 18446744073709551616.0L },
+        // both separators
+        { u"1.5", u'.', 1.5L },
+        { u"1,5", u'.', fails },
+        { u"1,5", u',', 1.5L },
+        { u"1.5", u',', fails },
+        { u",5", u',', 0.5L },
+        { u",", u',', 0.0L },
+        { u"-,", u',', -0.0L },
+        { u"1,5e1", u',', 15.0L },
+        { u"1,000.5", u'.', fails },
+        { u"1.000,5", u',', fails },
+        { u"1,000", u'.', fails },
+        { u"1.000.000", u',', fails },
+        { u"1'000", u'.', fails },
+        { u"1_000", u'.', fails },
+        { u"1\u066B5", u'\u066B', 1.5L }, // an Arabic decimal separator as the setting
+        { u"1.5", u'\u066B', fails },
+        // words and hexadecimal forms
+        { u"INF", u'.', fails },
+        { u"inf", u'.', fails },
+        { u"-INF", u'.', fails },
+        { u"Infinity", u'.', fails },
+        { u"NAN", u'.', fails },
+        { u"nan", u'.', fails },
+        { u"NaN(1)", u'.', fails },
+        { u"0x10", u'.', fails },
+        { u"0X1p3", u'.', fails },
+        { u"0x1.8p1", u'.', fails },
+        { u"1p3", u'.', fails },
+        { u"0x", u'.', fails },
+        { u"$5", u'.', fails },
+        { u"5%", u'.', fails },
+        // digits of other scripts
+        { u"\u0661", u'.', fails },        // Arabic-Indic one
+        { u"1\u0662", u'.', fails },
+        { u"\uFF11\uFF12", u'.', fails },  // fullwidth 12
+        { u"\u0967", u'.', fails },        // Devanagari one
+        { u"2\u00B2", u'.', fails },       // superscript two
+        { u"1e\u0665", u'.', fails },
+        // long digit strings: per-digit rounding, overflow of the accumulation
+        { u"1" + repeat(u'0', 4932), u'.', *reference::parse(u"1" + repeat(u'0', 4932), u'.') },
+        { u"1" + repeat(u'0', 4933), u'.', fails },
+        { u"0." + repeat(u'0', 6000) + u"1", u'.', 0.0L },
+        { u"0." + repeat(u'1', 6000), u'.', fails }, // the accumulation exceeds the range
+        { u"123456789012345678901234567890", u'.',
+            *reference::parse(u"123456789012345678901234567890", u'.') },
+        { u"0.30000000000000000000000001", u'.',
+            *reference::parse(u"0.30000000000000000000000001", u'.') },
+    };
+}
+
+INSTANTIATE_TEST_SUITE_P(EdgeCases, ParseTable, ::testing::ValuesIn(edgeCases()));
+
+TEST(ParseNumber, EmptyTextMessageHasNothingBetweenTheApostrophes)
+{
+    try {
+        parseNumber(u"", fullStop);
+        FAIL() << "empty text read as a number";
+    } catch (const EConvertError &failure) {
+        EXPECT_EQ(show(failure.message()), "'' is not a valid floating point value");
+    }
+}
+
+TEST(ParseNumber, MessageKeepsLeadingAndTrailingSpaces)
+{
+    try {
+        parseNumber(u"  1 2  ", fullStop);
+        FAIL() << "inner space accepted";
+    } catch (const EConvertError &failure) {
+        EXPECT_EQ(show(failure.message()), "'  1 2  ' is not a valid floating point value");
+    }
+    try {
+        parseNumber(u"   ", fullStop);
+        FAIL() << "spaces accepted";
+    } catch (const EConvertError &failure) {
+        EXPECT_EQ(show(failure.message()), "'   ' is not a valid floating point value");
+    }
+}
+
+TEST(ParseNumber, FailureIsAnExceptionButNotAMathError)
+{
+    try {
+        parseNumber(u"abc", fullStop);
+        FAIL();
+    } catch (const Exception &failure) {
+        EXPECT_EQ(dynamic_cast<const EConvertError *>(&failure) != nullptr, true);
+        EXPECT_EQ(dynamic_cast<const EMathError *>(&failure), nullptr);
+        EXPECT_STREQ(failure.className(), "EConvertError");
+    }
+}
+
+TEST(ParseNumber, NegativeZeroKeepsItsSign)
+{
+    EXPECT_TRUE(std::signbit(parseNumber(u"-.", fullStop)));
+    EXPECT_TRUE(std::signbit(parseNumber(u"-,", comma)));
+    EXPECT_FALSE(std::signbit(parseNumber(u".", fullStop)));
+    EXPECT_TRUE(std::signbit(parseNumber(u"-1e-4999", fullStop)));
+}
+
+TEST(ParseNumber, ScaleByPowerOfTenFollowsTheThreeTables)
+{
+    const Extended inputs[] = { 1.0L, 3.0L, 123456789.0L, 18446744073709551615.0L, 7e-3000L,
+        0.0L };
+    const int ks[] = { 0, 1, 27, 28, 31, 32, 33, 63, 64, 100, 307, 308, 309, 511, 512, 513,
+        1000, 4095, 4096, 4932, 4933, 5119, -1, -27, -28, -32, -100, -308, -512, -4931, -4950,
+        -4951, -5119, -5120, -6000 };
+    for (Extended x : inputs)
+        for (int k : ks) {
+            SCOPED_TRACE(describe(x) + " k=" + std::to_string(k));
+            EXPECT_SAME_EXTENDED(scaleByPowerOfTen(x, k), reference::scale(x, k));
+        }
+    EXPECT_TRUE(std::isinf(scaleByPowerOfTen(1.0L, 4933)));
+    EXPECT_EQ(scaleByPowerOfTen(1.0L, -5120), 0.0L);
+    EXPECT_EQ(scaleByPowerOfTen(1e4000L, -5120), 0.0L);
+}
+
+TEST(ParseNumber, TablesUpTo10To27AreExact)
+{
+    for (int k = 0; k <= 27; ++k) {
+        Extended exact = 1;
+        for (int i = 0; i < k; ++i)
+            exact *= 10; // exact below 2^64 · 2^k
+        EXPECT_SAME_EXTENDED(scaleByPowerOfTen(1.0L, k), exact) << "k=" << k;
+    }
+}
+
+// --- the caller's floating-point state -------------------------------------------------------
+
+std::uint16_t statusWord()
+{
+    std::uint16_t word = 0;
+    asm volatile("fnstsw %0" : "=m"(word));
+    return word;
+}
+
+void setControlWord(std::uint16_t word)
+{
+    asm volatile("fnclex\n\tfldcw %0" : : "m"(word));
+}
+
+TEST(ParseNumber, ReadsIn80BitsWhateverTheCallersPrecisionAndRestoresIt)
+{
+    setControlWord(0x027F); // 53-bit significand, round to nearest, all masked
+    const Extended tenth = parseNumber(u"0.1", fullStop);
+    const Extended many = parseNumber(u"123456789012345678901", fullStop);
+    const std::uint16_t after = currentControlWord();
+    const std::uint16_t flags = statusWord() & 0x3F;
+    setControlWord(0x037F);
+    EXPECT_EQ(after, 0x027F);
+    EXPECT_EQ(flags, 0) << "exception flags left pending";
+    EXPECT_SAME_EXTENDED(tenth, opaque(1.0L) / opaque(10.0L));
+    EXPECT_SAME_EXTENDED(many, *reference::parse(u"123456789012345678901", u'.'));
+}
+
+TEST(ParseNumber, RoundsToNearestWhateverTheCallersRoundingMode)
+{
+    setControlWord(0x0F7F); // round towards zero
+    const Extended tenth = parseNumber(u"0.1", fullStop);
+    const std::uint16_t after = currentControlWord();
+    setControlWord(0x037F);
+    EXPECT_EQ(after, 0x0F7F);
+    EXPECT_SAME_EXTENDED(tenth, opaque(1.0L) / opaque(10.0L));
+}
+
+TEST(ParseNumber, LeavesNoFlagPendingAfterAFailure)
+{
+    setControlWord(0x037F);
+    EXPECT_TRUE(failsToParse(u"1e4933", fullStop));
+    const std::uint16_t flags = statusWord() & 0x3F;
+    EXPECT_EQ(currentControlWord(), 0x037F);
+    EXPECT_EQ(flags, 0);
+}
+
+// Under the original program's control word 0x1332 (overflow, division by zero and invalid
+// operation unmasked) parsing must still mask everything: overflow is a conversion failure and
+// not a trap. Run in a child process, since a trap would kill the test program.
+TEST(ParseNumberDeathTest, MasksTrapsOfTheCallersEnvironmentAndRestoresTheWord)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            setControlWord(0x1332);
+            const std::uint16_t loaded = currentControlWord(); // reserved bit 6 reads as 1
+            int code = 0;
+            try {
+                parseNumber(u"1e4933", fullStop);
+                code |= 1;
+            } catch (const EConvertError &) {
+            }
+            try {
+                parseNumber(u"1" + std::u16string(5000, u'0'), fullStop);
+                code |= 2;
+            } catch (const EConvertError &) {
+            }
+            if (parseNumber(u"1e-4999", fullStop) != 0.0L)
+                code |= 4;
+            if (currentControlWord() != loaded)
+                code |= 8;
+            setControlWord(0x037F);
+            std::_Exit(code);
+        },
+        ::testing::ExitedWithCode(0), "");
+}
+
+// --- seeded sweeps against the reference transcription ---------------------------------------
+
+std::u16string randomText(std::mt19937_64 &random)
+{
+    static const char16_t alphabet[] = u"0123456789..,,eE+-  x";
+    std::uniform_int_distribution<int> length(0, 14);
+    std::uniform_int_distribution<int> pick(0, static_cast<int>(std::size(alphabet)) - 2);
+    std::u16string text;
+    for (int n = length(random); n > 0; --n)
+        text += alphabet[pick(random)];
+    return text;
+}
+
+std::u16string randomNumberText(std::mt19937_64 &random, char16_t separator)
+{
+    std::uniform_int_distribution<int> coin(0, 1);
+    std::uniform_int_distribution<int> digitCount(0, 24);
+    std::uniform_int_distribution<int> digit(0, 9);
+    std::uniform_int_distribution<int> exponentDigits(0, 4);
+    std::u16string text;
+    if (coin(random))
+        text += coin(random) ? u'-' : u'+';
+    for (int n = digitCount(random); n > 0; --n)
+        text += static_cast<char16_t>(u'0' + digit(random));
+    if (coin(random)) {
+        text += separator;
+        for (int n = digitCount(random); n > 0; --n)
+            text += static_cast<char16_t>(u'0' + digit(random));
+    }
+    if (coin(random)) {
+        text += coin(random) ? u'e' : u'E';
+        const int sign = std::uniform_int_distribution<int>(0, 2)(random);
+        if (sign == 1)
+            text += u'+';
+        if (sign == 2)
+            text += u'-';
+        for (int n = exponentDigits(random); n > 0; --n)
+            text += static_cast<char16_t>(u'0' + digit(random));
+    }
+    return text;
+}
+
+void expectAgreesWithReference(const std::u16string &text, char16_t separator)
+{
+    const RegionalSettings settings = withSeparator(separator);
+    const auto model = reference::parse(text, separator);
+    if (!model) {
+        EXPECT_TRUE(failsToParse(text, settings));
+        return;
+    }
+    Extended v = 0;
+    ASSERT_TRUE(parses(text, settings, &v));
+    EXPECT_SAME_EXTENDED(v, *model) << " text '" << show(text) << "'";
+}
+
+TEST(ParseNumberSweep, RandomTextsAgreeWithTheReference)
+{
+    std::mt19937_64 random(20240614);
+    for (int i = 0; i < 100000; ++i) {
+        const char16_t separator = (i % 2) ? u'.' : u',';
+        expectAgreesWithReference(randomText(random), separator);
+        expectAgreesWithReference(randomNumberText(random, separator), separator);
+        if (HasFailure())
+            break;
+    }
+}
+
+TEST(ParseNumberSweep, PrintedDoublesAgreeWithTheReferenceAndAreClose)
+{
+    std::mt19937_64 random(7);
+    for (int i = 0; i < 50000; ++i) {
+        double d;
+        const std::uint64_t bits = random();
+        std::memcpy(&d, &bits, sizeof d);
+        if (!std::isfinite(d))
+            continue;
+        char buffer[64];
+        std::snprintf(buffer, sizeof buffer, "%.17g", d);
+        const std::u16string text = u16(buffer);
+        expectAgreesWithReference(text, u'.');
+        const Extended v = parseNumber(text, fullStop);
+        EXPECT_EQ(static_cast<double>(v), d) << buffer; // 17 digits pin the double
+        if (HasFailure())
+            break;
+    }
+}
+
+} // namespace

@@ -1,0 +1,418 @@
+// The four solves and "Load test defaults" (Part 1.2) on MemoryFields: the worked chain, every
+// failure row of every solve in the Part's order, with class and message, and what a failed
+// solve leaves behind.
+
+#include "calculator_values.h"
+#include "fpu_control.h"
+#include "memory_fields.h"
+#include "solve_operations.h"
+#include "test_support.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cmath>
+#include <functional>
+#include <string>
+
+using namespace test_support;
+
+namespace {
+
+using Solve = void (*)(CalculatorValues &, CalculatorFields &, const RegionalSettings &);
+
+const RegionalSettings defaults;
+
+/// What a solve did: "completed", or the class and message of its failure.
+std::string run(Solve solve, CalculatorValues &values, MemoryFields &fields,
+    const RegionalSettings &settings = defaults)
+{
+    try {
+        solve(values, fields, settings);
+        return "completed";
+    } catch (const EInvalidOp &f) {
+        return "EInvalidOp: " + show(f.message());
+    } catch (const EZeroDivide &f) {
+        return "EZeroDivide: " + show(f.message());
+    } catch (const EOverflow &f) {
+        return "EOverflow: " + show(f.message());
+    } catch (const Exception &f) {
+        return std::string("unexpected ") + f.className() + ": " + show(f.message());
+    }
+}
+
+const std::string invalidOp = "EInvalidOp: Invalid floating point operation";
+const std::string zeroDivide = "EZeroDivide: Floating point division by zero";
+const std::string overflow = "EOverflow: Floating point overflow";
+
+std::array<std::string, 11> textsOf(const MemoryFields &fields)
+{
+    std::array<std::string, 11> out;
+    for (int i = 0; i < 11; ++i)
+        out[i] = show(fields.texts[i]);
+    return out;
+}
+
+// --- Load test defaults and the worked chain -----------------------------------------------------
+
+TEST(LoadTestDefaults, WritesTheExampleAndEmptiesTheResults)
+{
+    MemoryFields fields;
+    for (auto &text : fields.texts)
+        text = u"old";
+    loadTestDefaults(fields);
+    const std::array<std::string, 11> expected { "5851.562", "5000.0", "3.50", "12", "4.5", "",
+        "", "", "", "", "" };
+    EXPECT_EQ(textsOf(fields), expected);
+    EXPECT_TRUE(fields.messages.empty());
+}
+
+TEST(WorkedExample, ChainOfTheFourSolves)
+{
+    MemoryFields fields;
+    CalculatorValues values;
+    loadTestDefaults(fields);
+
+    ASSERT_EQ(run(calculateTotal, values, fields), "completed");
+    EXPECT_EQ(show(fields.texts[5]), "5851.562");  // Edit6
+    EXPECT_EQ(show(fields.texts[0]), "5851.562");  // Edit1
+    EXPECT_EQ(show(fields.texts[9]), "851.562");   // Edit10
+    EXPECT_EQ(show(fields.texts[10]), "787.500");  // Edit11
+    EXPECT_EQ(show(fields.texts[6]), "");          // Edit7 untouched
+    EXPECT_NEAR(values.TotalA, 5000 * std::pow(1 + 0.035 / 12, 54), 1e-9);
+    EXPECT_EQ(values.InitialP, 5000);
+    EXPECT_EQ(values.InterestRate, 0.035);
+    EXPECT_EQ(values.Ncompounded, 12);
+    EXPECT_EQ(values.Tenure, 4.5);
+    EXPECT_TRUE(fields.messages.empty());
+
+    ASSERT_EQ(run(calculateYears, values, fields), "completed");
+    EXPECT_EQ(show(fields.texts[6]), "4.500"); // Edit7
+    EXPECT_EQ(show(fields.texts[4]), "4.500"); // Edit5
+    EXPECT_EQ(values.TotalA, 5851.562);        // read back from the copied text
+    EXPECT_NEAR(values.Tenure, 4.4999990, 0.0000005);
+    EXPECT_LT(values.Tenure, 4.5);
+
+    ASSERT_EQ(run(calculatePrincipal, values, fields), "completed");
+    EXPECT_EQ(show(fields.texts[7]), "5000.000"); // Edit8
+    EXPECT_EQ(show(fields.texts[1]), "5000.000"); // Edit2
+    EXPECT_EQ(values.Tenure, 4.5);
+    EXPECT_NEAR(values.InitialP, 5000, 0.001);
+
+    ASSERT_EQ(run(calculateInterestPercent, values, fields), "completed");
+    EXPECT_EQ(show(fields.texts[8]), "3.500"); // Edit9
+    EXPECT_EQ(show(fields.texts[2]), "3.500"); // Edit3
+    EXPECT_NEAR(values.InterestRate, 0.035, 1e-8);
+    EXPECT_TRUE(fields.messages.empty());
+
+    const std::array<std::string, 11> expected { "5851.562", "5000.000", "3.500", "12", "4.500",
+        "5851.562", "4.500", "5000.000", "3.500", "851.562", "787.500" };
+    EXPECT_EQ(textsOf(fields), expected);
+}
+
+TEST(WorkedExample, CommaSettingsWriteCommas)
+{
+    MemoryFields fields;
+    fields.texts = { u"", u"5000", u"3,5", u"12", u"4,5", u"", u"", u"", u"", u"", u"" };
+    CalculatorValues values;
+    ASSERT_EQ(run(calculateTotal, values, fields, withSeparator(u',')), "completed");
+    EXPECT_EQ(show(fields.texts[5]), "5851,562");
+    EXPECT_EQ(show(fields.texts[0]), "5851,562");
+    EXPECT_EQ(show(fields.texts[9]), "851,562");
+    EXPECT_EQ(show(fields.texts[10]), "787,500");
+}
+
+TEST(WorkedExample, ExampleFailsUnderACommaWithMessagesAndNoChange)
+{
+    MemoryFields fields;
+    loadTestDefaults(fields);
+    CalculatorValues values;
+    ASSERT_EQ(run(calculateTotal, values, fields, withSeparator(u',')), "completed");
+    EXPECT_EQ(fields.messages.size(), 3u); // (2), (3), (5); (4) "12" reads
+    EXPECT_EQ(values.ErrorFlag, 1);
+    EXPECT_EQ(show(fields.texts[5]), "");
+    EXPECT_EQ(values.TotalA, 0);
+}
+
+TEST(WorkedExample, TotalWithEqualTotalAndPrincipalGivesZeroYears)
+{
+    MemoryFields fields;
+    fields.texts = { u"5000", u"5000", u"3.5", u"12", u"", u"", u"", u"", u"", u"", u"" };
+    CalculatorValues values;
+    ASSERT_EQ(run(calculateYears, values, fields), "completed");
+    EXPECT_EQ(show(fields.texts[6]), "0.000");
+    EXPECT_EQ(show(fields.texts[4]), "0.000");
+    EXPECT_EQ(values.Tenure, 0);
+}
+
+TEST(WorkedExample, NegativeRateAboveMinusOnePerPeriodGivesATotalBelowThePrincipal)
+{
+    MemoryFields fields;
+    fields.texts = { u"", u"1000", u"-5", u"12", u"2", u"", u"", u"", u"", u"", u"" };
+    CalculatorValues values;
+    ASSERT_EQ(run(calculateTotal, values, fields), "completed");
+    EXPECT_GT(values.TotalA, 0);
+    EXPECT_LT(values.TotalA, 1000);
+    EXPECT_NEAR(values.TotalA, 1000 * std::pow(1 - 0.05 / 12, 24), 1e-9);
+    EXPECT_EQ(show(fields.texts[5]), "904.648");
+    EXPECT_EQ(show(fields.texts[9]), "-95.352");  // compound interest
+    EXPECT_EQ(show(fields.texts[10]), "-100.000"); // simple interest
+}
+
+TEST(WorkedExample, FractionalTimesPerYearAreAccepted)
+{
+    MemoryFields fields;
+    fields.texts = { u"", u"1000", u"10", u"0.5", u"4", u"", u"", u"", u"", u"", u"" };
+    CalculatorValues values;
+    ASSERT_EQ(run(calculateTotal, values, fields), "completed");
+    // every two years 20 %: 1000 · 1.2^2
+    EXPECT_EQ(show(fields.texts[5]), "1440.000");
+}
+
+// --- a gathering failure stops the solve quietly -------------------------------------------------
+
+TEST(Solves, StopQuietlyWhenTheGatheringFails)
+{
+    const Solve solves[] = { calculateTotal, calculateYears, calculatePrincipal,
+        calculateInterestPercent };
+    for (Solve solve : solves) {
+        MemoryFields fields;
+        fields.texts = { u"x", u"x", u"x", u"x", u"x", u"r6", u"r7", u"r8", u"r9", u"r10",
+            u"r11" };
+        CalculatorValues values;
+        values.TotalA = 1;
+        values.InitialP = 2;
+        values.InterestRate = 3;
+        values.Ncompounded = 4;
+        values.Tenure = 5;
+        const auto before = textsOf(fields);
+        EXPECT_EQ(run(solve, values, fields), "completed");
+        EXPECT_EQ(fields.messages.size(), 4u);
+        EXPECT_EQ(values.ErrorFlag, 1);
+        EXPECT_EQ(textsOf(fields), before);
+        EXPECT_EQ(values.TotalA, 1);
+        EXPECT_EQ(values.InitialP, 2);
+        EXPECT_EQ(values.Ncompounded, 4);
+        EXPECT_EQ(values.Tenure, 5);
+    }
+}
+
+// --- the failure rows ------------------------------------------------------------------------------
+
+enum Target { total, years, principal, interest };
+
+struct FailureCase {
+    std::string name;
+    Target target;
+    std::array<std::u16string, 5> inputs; ///< Edit1 to Edit5; the target's field is "x"
+    std::string failure;
+};
+
+void PrintTo(const FailureCase &c, std::ostream *os) { *os << c.name; }
+
+Solve solveOf(Target t)
+{
+    switch (t) {
+    case total: return calculateTotal;
+    case years: return calculateYears;
+    case principal: return calculatePrincipal;
+    case interest: return calculateInterestPercent;
+    }
+    return nullptr;
+}
+
+double CalculatorValues::*targetValue(Target t)
+{
+    switch (t) {
+    case total: return &CalculatorValues::TotalA;
+    case years: return &CalculatorValues::Tenure;
+    case principal: return &CalculatorValues::InitialP;
+    case interest: return &CalculatorValues::InterestRate;
+    }
+    return nullptr;
+}
+
+class FailureRow : public ::testing::TestWithParam<FailureCase> { };
+
+TEST_P(FailureRow, FailsWithItsClassAndChangesNoFieldNorTheTarget)
+{
+    const FailureCase &c = GetParam();
+    MemoryFields fields;
+    for (int i = 0; i < 5; ++i)
+        fields.texts[i] = c.inputs[i];
+    for (int i = 5; i < 11; ++i)
+        fields.texts[i] = u"result " + u16(std::to_string(i + 1));
+    CalculatorValues values;
+    values.TotalA = 101;
+    values.InitialP = 102;
+    values.InterestRate = 103;
+    values.Ncompounded = 104;
+    values.Tenure = 105;
+    const auto before = textsOf(fields);
+
+    EXPECT_EQ(run(solveOf(c.target), values, fields), c.failure);
+    EXPECT_TRUE(fields.messages.empty());
+    EXPECT_EQ(values.ErrorFlag, 0);
+    EXPECT_EQ(textsOf(fields), before);
+    // The target keeps its value; only the interest solve's gathering has divided the old rate.
+    volatile Extended oldRate = 103;
+    const double expectedTarget = c.target == interest ? static_cast<double>(oldRate / 100)
+        : c.target == total                            ? 101.0
+        : c.target == years                            ? 105.0
+                                                       : 102.0;
+    EXPECT_EQ(values.*targetValue(c.target), expectedTarget);
+}
+
+INSTANTIATE_TEST_SUITE_P(CalculateTotal, FailureRow,
+    ::testing::Values(
+        FailureCase { "F1_n0", total, { u"x", u"100", u"5", u"0", u"1" }, zeroDivide },
+        FailureCase { "F1_n0_r0", total, { u"x", u"100", u"0", u"0", u"1" }, invalidOp },
+        FailureCase { "F1_before_exp", total, { u"x", u"100", u"5", u"-0", u"1e300" },
+            zeroDivide },
+        FailureCase { "F2_q_minus1", total, { u"x", u"100", u"-1200", u"12", u"1" }, zeroDivide },
+        FailureCase { "F2_q_below_minus1", total, { u"x", u"100", u"-2400", u"12", u"1" },
+            invalidOp },
+        FailureCase { "exp_overflow", total, { u"x", u"100", u"100", u"1", u"20000" }, overflow },
+        FailureCase { "product_overflow", total, { u"x", u"1e200", u"100", u"1", u"16000" },
+            overflow },
+        FailureCase { "store_overflow", total, { u"x", u"1", u"100", u"1", u"1100" }, overflow }));
+
+INSTANTIATE_TEST_SUITE_P(CalculateYears, FailureRow,
+    ::testing::Values(
+        FailureCase { "lnA_zero", years, { u"0", u"100", u"5", u"12", u"x" }, zeroDivide },
+        FailureCase { "lnA_zero_before_F1", years, { u"0", u"100", u"5", u"0", u"x" },
+            zeroDivide },
+        FailureCase { "lnA_negative", years, { u"-1", u"0", u"5", u"12", u"x" }, invalidOp },
+        FailureCase { "lnP_zero", years, { u"1", u"0", u"5", u"12", u"x" }, zeroDivide },
+        FailureCase { "lnP_negative_zero", years, { u"1", u"-0", u"5", u"12", u"x" },
+            zeroDivide },
+        FailureCase { "lnP_negative", years, { u"2", u"-1", u"5", u"0", u"x" }, invalidOp },
+        FailureCase { "F1_n0", years, { u"2", u"1", u"5", u"0", u"x" }, zeroDivide },
+        FailureCase { "F1_n0_r0", years, { u"2", u"1", u"0", u"0", u"x" }, invalidOp },
+        FailureCase { "F2_q_minus1", years, { u"2", u"1", u"-1200", u"12", u"x" }, zeroDivide },
+        FailureCase { "F2_q_below_minus1", years, { u"2", u"1", u"-2400", u"12", u"x" },
+            invalidOp },
+        FailureCase { "rate0_total_ne_principal", years, { u"2", u"1", u"0", u"12", u"x" },
+            zeroDivide },
+        FailureCase { "rate0_total_eq_principal", years, { u"5", u"5", u"0", u"12", u"x" },
+            invalidOp },
+        FailureCase { "tiny_q_rounds_to_1", years, { u"2", u"1", u"1e-18", u"1", u"x" },
+            zeroDivide },
+        FailureCase { "tiny_q_2^-64", years, { u"2", u"1", u"5.42101086242752217003726400434970855712890625e-18", u"1", u"x" },
+            zeroDivide },
+        FailureCase { "tiny_negative_q_rounds_to_1", years, { u"2", u"1", u"-1e-18", u"1", u"x" },
+            zeroDivide },
+        FailureCase { "tiny_q_equal_total", years, { u"3", u"3", u"1e-18", u"1", u"x" },
+            invalidOp },
+        FailureCase { "store_overflow", years, { u"2", u"1", u"1e-308", u"1e-310", u"x" },
+            overflow }));
+
+INSTANTIATE_TEST_SUITE_P(CalculatePrincipal, FailureRow,
+    ::testing::Values(
+        FailureCase { "F1_n0", principal, { u"100", u"x", u"5", u"0", u"1" }, zeroDivide },
+        FailureCase { "F1_n0_r0", principal, { u"100", u"x", u"0", u"0", u"1" }, invalidOp },
+        FailureCase { "F2_q_minus1", principal, { u"100", u"x", u"-1200", u"12", u"1" },
+            zeroDivide },
+        FailureCase { "F2_q_below_minus1", principal, { u"100", u"x", u"-2400", u"12", u"1" },
+            invalidOp },
+        FailureCase { "exp_overflow", principal, { u"100", u"x", u"100", u"1", u"20000" },
+            overflow },
+        FailureCase { "exp_zero_A_nonzero", principal, { u"100", u"x", u"100", u"1", u"-20000" },
+            zeroDivide },
+        FailureCase { "exp_zero_A_zero", principal, { u"0", u"x", u"100", u"1", u"-20000" },
+            invalidOp },
+        FailureCase { "quotient_overflow", principal, { u"1e300", u"x", u"100", u"1", u"-16000" },
+            overflow },
+        FailureCase { "store_overflow", principal, { u"1", u"x", u"100", u"1", u"-1100" },
+            overflow }));
+
+INSTANTIATE_TEST_SUITE_P(CalculateInterest, FailureRow,
+    ::testing::Values(
+        FailureCase { "P0_A_nonzero", interest, { u"100", u"0", u"x", u"12", u"1" }, zeroDivide },
+        FailureCase { "P0_A0", interest, { u"0", u"0", u"x", u"12", u"1" }, invalidOp },
+        FailureCase { "P0_before_n0", interest, { u"100", u"0", u"x", u"0", u"0" }, zeroDivide },
+        FailureCase { "A0", interest, { u"0", u"100", u"x", u"12", u"1" }, zeroDivide },
+        FailureCase { "A0_before_n0", interest, { u"0", u"100", u"x", u"0", u"1" }, zeroDivide },
+        FailureCase { "opposite_signs", interest, { u"100", u"-100", u"x", u"12", u"1" },
+            invalidOp },
+        FailureCase { "opposite_signs_2", interest, { u"-100", u"100", u"x", u"0", u"1" },
+            invalidOp },
+        FailureCase { "n0", interest, { u"200", u"100", u"x", u"0", u"1" }, zeroDivide },
+        FailureCase { "t0", interest, { u"200", u"100", u"x", u"12", u"0" }, zeroDivide },
+        FailureCase { "t0_equal_A_P", interest, { u"100", u"100", u"x", u"12", u"0" },
+            zeroDivide },
+        FailureCase { "exp_overflow", interest, { u"2", u"1", u"x", u"1", u"1e-5" }, overflow },
+        FailureCase { "product_overflow", interest, { u"2", u"1", u"x", u"1e300", u"6.3e-305" },
+            overflow },
+        FailureCase { "store_overflow", interest, { u"2", u"1", u"x", u"1", u"0.0009" },
+            overflow }));
+
+// --- after a failure -----------------------------------------------------------------------------
+
+TEST(Solves, ASolveRightAfterAFailedOneGivesTheSameResult)
+{
+    // Fresh run.
+    MemoryFields fresh;
+    loadTestDefaults(fresh);
+    CalculatorValues freshValues;
+    ASSERT_EQ(run(calculateTotal, freshValues, fresh), "completed");
+
+    // The same after a division by zero, an invalid operation and an overflow.
+    MemoryFields fields;
+    CalculatorValues values;
+    loadTestDefaults(fields);
+    fields.texts[3] = u"0";
+    EXPECT_EQ(run(calculateTotal, values, fields), zeroDivide);
+    fields.texts[2] = u"0";
+    EXPECT_EQ(run(calculateTotal, values, fields), invalidOp);
+    fields.texts[2] = u"100";
+    fields.texts[3] = u"1";
+    fields.texts[4] = u"20000";
+    EXPECT_EQ(run(calculateTotal, values, fields), overflow);
+    fields.texts[0] = u"2";
+    fields.texts[1] = u"1";
+    fields.texts[4] = u"0.0009";
+    EXPECT_EQ(run(calculateInterestPercent, values, fields), overflow);
+    loadTestDefaults(fields);
+    ASSERT_EQ(run(calculateTotal, values, fields), "completed");
+    EXPECT_EQ(textsOf(fields), textsOf(fresh));
+    EXPECT_EQ(values.TotalA, freshValues.TotalA);
+
+    for (Solve solve : { calculateYears, calculatePrincipal, calculateInterestPercent }) {
+        ASSERT_EQ(run(solve, freshValues, fresh), "completed");
+        MemoryFields broken = fields;
+        broken.texts[3] = u"0";
+        CalculatorValues brokenValues = values;
+        EXPECT_NE(run(solve, brokenValues, broken), "completed");
+        ASSERT_EQ(run(solve, values, fields), "completed");
+        EXPECT_EQ(textsOf(fields), textsOf(fresh));
+    }
+    EXPECT_EQ(values.TotalA, freshValues.TotalA);
+    EXPECT_EQ(values.InitialP, freshValues.InitialP);
+    EXPECT_EQ(values.InterestRate, freshValues.InterestRate);
+    EXPECT_EQ(values.Tenure, freshValues.Tenure);
+}
+
+TEST(Solves, TheProcessValuesServeEverySolve)
+{
+    MemoryFields fields;
+    loadTestDefaults(fields);
+    ASSERT_EQ(run(calculateTotal, calculatorValues(), fields), "completed");
+    EXPECT_NEAR(calculatorValues().TotalA, 5000 * std::pow(1 + 0.035 / 12, 54), 1e-9);
+    EXPECT_EQ(show(fields.texts[5]), "5851.562");
+}
+
+TEST(Solves, LeaveTheArithmeticEnvironmentAsTheyFoundIt)
+{
+    MemoryFields fields;
+    loadTestDefaults(fields);
+    CalculatorValues values;
+    const std::uint16_t before = currentControlWord();
+    ASSERT_EQ(run(calculateTotal, values, fields), "completed");
+    EXPECT_EQ(currentControlWord(), before);
+    fields.texts[3] = u"0";
+    EXPECT_EQ(run(calculateTotal, values, fields), zeroDivide);
+    EXPECT_EQ(currentControlWord(), before);
+}
+
+} // namespace
