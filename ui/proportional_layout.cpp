@@ -99,11 +99,15 @@ void TResizeKit::applyLayout(const QSize &clientSize)
     }
 
     form_->setUpdatesEnabled(true);
+    laidOutSize_ = clientSize;
 }
 
 bool TResizeKit::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == clientArea_ && event->type() == QEvent::Resize && !form_->isMinimized())
+    // A size that changed while the window was minimised is laid out when it is restored.
+    const bool resized = watched == clientArea_ && event->type() == QEvent::Resize;
+    const bool restored = watched == form_ && event->type() == QEvent::WindowStateChange;
+    if ((resized || restored) && !form_->isMinimized() && clientArea_->size() != laidOutSize_)
         applyLayout(clientArea_->size());
     else if (watched == form_ && event->type() == QEvent::Show && !placed_)
         placeOnFirstShow();

@@ -73,5 +73,6 @@ private:
     QSize designSize_;
     std::vector<LayoutReference> references_;
     int formFontPoints_ = 0;
+    QSize laidOutSize_; ///< the size of the last pass; the same size again needs none
     bool placed_ = false;
 };

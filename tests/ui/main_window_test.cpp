@@ -399,8 +399,12 @@ void MainWindowTest::minimisingLeavesTheLayout()
 {
     const QRect panel = form_->Panel1->geometry();
     form_->showMinimized();
-    clientAreaOf(*form_)->resize(100, 100);
+    clientAreaOf(*form_)->resize(designClient * 2);
     QCOMPARE(form_->Panel1->geometry(), panel);
+
+    // Restoring lays the window out at the size it comes back with.
+    form_->showNormal();
+    QCOMPARE(form_->Panel1->geometry(), QRect(4, 336, 290, 466));
 }
 
 void MainWindowTest::keyboardOrderRoundTrip()
@@ -505,9 +509,13 @@ void MainWindowTest::buttonsRunTheCoreEndToEnd()
     }
     QCOMPARE(boxes_.size(), 0);
 
-    // Print results does nothing yet, and fails in no way.
+    // Print results with no printer at all (CUPS_SERVER names no server): the print dialog is
+    // never shown, and the failure box says why.
     QTest::mouseClick(form_->Button6, Qt::LeftButton);
-    QCOMPARE(boxes_.size(), 0);
+    QCOMPARE(boxes_.size(), 1);
+    QCOMPARE(boxes_.first().icon, QMessageBox::Critical);
+    QCOMPARE(
+        boxes_.first().text, QStringLiteral("There is no default printer currently selected."));
 }
 
 void MainWindowTest::emptyFieldsReportItemsTwoToFive()
