@@ -5,6 +5,9 @@
 #include "failure_box.h"
 #include "gathering.h"
 #include "message_dialog.h"
+#include "print_action.h"
+#include "print_dialog.h"
+#include "printer.h"
 #include "proportional_layout.h"
 #include "regional_settings.h"
 #include "solve_operations.h"
@@ -113,6 +116,7 @@ TForm1::TForm1(QWidget *parent)
     Button5 = control<QPushButton>("Button5");
     ResizeKit1 = new TResizeKit(this, clientArea, settings.clientSize);
     Button6 = control<QPushButton>("Button6");
+    PrintDialog1 = new PrintDialog(this);
 
     for (const auto &[button, handler] : clickHandlers)
         connect(this->*button, &QPushButton::clicked, this, guarded(this, handler));
@@ -162,7 +166,7 @@ void TForm1::Button5Click(QObject *Sender)
 void TForm1::Button6Click(QObject *Sender)
 {
     Q_UNUSED(Sender);
-    // A stub that does nothing on purpose until the print action and its report are written.
+    printResults(*this, calculatorValues(), *PrintDialog1, Printer());
 }
 
 std::u16string TForm1::text(int editNumber) const

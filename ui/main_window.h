@@ -27,7 +27,7 @@
 class QFrame;
 class QLabel;
 class QLineEdit;
-class QPrintDialog;
+class PrintDialog;
 class QPushButton;
 class TResizeKit;
 
@@ -85,8 +85,8 @@ public:
     QPushButton *Button5;
     TResizeKit *ResizeKit1;
     QPushButton *Button6;
-    /// The print dialog of "Print results"; made by the print action when it is first needed.
-    QPrintDialog *PrintDialog1 = nullptr;
+    /// The print dialog of "Print results", owned by the window.
+    PrintDialog *PrintDialog1;
 
     /// Calculate Total: Edit6, Edit10 and Edit11 from items 2 to 5; Edit6 copied into Edit1.
     void Button1Click(QObject *Sender);
