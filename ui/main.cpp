@@ -1,11 +1,10 @@
+#include "entry_sequence.h"
 #include "main_window.h"
 
-#include <QApplication>
+/// The one main window, filled while the program starts and kept until it ends.
+TForm1 *Form1 = nullptr;
 
 int main(int argc, char **argv)
 {
-    QApplication application(argc, argv);
-    TForm1 form;
-    form.show();
-    return application.exec();
+    return runEntrySequence(argc, argv, [] { return Form1 = new TForm1; });
 }

@@ -1,0 +1,31 @@
+#include "entry_sequence.h"
+
+#include "application.h"
+#include "fpu_control.h"
+#include "locale_settings.h"
+#include "startup_failure_box.h"
+
+#include <QWidget>
+
+#include <memory>
+
+int runEntrySequence(int &argc, char **argv, const std::function<QWidget *()> &createMainWindow)
+{
+    // Before any window exists and before any conversion can run.
+    loadArithmeticEnvironment();
+    regionalSettings() = loadRegionalSettings();
+    Application application(argc, argv);
+
+    std::unique_ptr<QWidget> mainWindow;
+    try {
+        mainWindow.reset(createMainWindow());
+    } catch (...) {
+        showStartupFailure(std::current_exception());
+        return 1;
+    }
+    mainWindow->show();
+    // Window system and graphics libraries may change the x87 control word while windows are
+    // created; every calculation must still find the program's own.
+    loadArithmeticEnvironment();
+    return application.exec();
+}
