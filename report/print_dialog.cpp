@@ -3,7 +3,10 @@
 #include <QPrintDialog>
 #include <QWidget>
 
-PrintDialog::PrintDialog(QWidget *owner) : QObject(owner) { }
+PrintDialog::PrintDialog(QWidget *owner)
+    : QObject(owner)
+{
+}
 
 bool PrintDialog::execute(QPrinter &printer)
 {

@@ -8,7 +8,8 @@ class QWidget;
 
 /// Runs a print dialog on a printer: where the print action asks the user, and where tests answer
 /// in the user's place.
-class PrintDialogRunner {
+class PrintDialogRunner
+{
 public:
     virtual ~PrintDialogRunner() = default;
 
@@ -19,7 +20,8 @@ public:
 
 /// The main window's print dialog: Qt's standard print dialog, modal over the window that owns
 /// it, without print-to-file, page ranges, selection or current page.
-class PrintDialog final : public QObject, public PrintDialogRunner {
+class PrintDialog final : public QObject, public PrintDialogRunner
+{
     Q_OBJECT
 public:
     explicit PrintDialog(QWidget *owner);

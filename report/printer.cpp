@@ -39,7 +39,10 @@ std::unique_ptr<QPrinter> systemDefaultPrinter()
     return std::make_unique<QPrinter>(info, QPrinter::HighResolution);
 }
 
-PrinterObject::PrinterObject(DefaultPrinterLookup lookup) : lookup_(std::move(lookup)) { }
+PrinterObject::PrinterObject(DefaultPrinterLookup lookup)
+    : lookup_(std::move(lookup))
+{
+}
 
 PrinterObject::~PrinterObject()
 {

@@ -14,7 +14,10 @@ std::unique_ptr<QPrinter> systemDefaultPrinter();
 
 /// The printer object: the current printer with its settings, the font of its canvas, and the
 /// one job that may be open on it. It keeps the printer chosen last until it is destroyed.
-class PrinterObject {
+/// Qt needs no event processing while a job is open, and none is done, so no other button can
+/// change the figures in the middle of a report; the job guard stays all the same.
+class PrinterObject
+{
 public:
     /// Finds the printer that becomes current when one is first needed; null when there is none.
     using DefaultPrinterLookup = std::function<std::unique_ptr<QPrinter>()>;

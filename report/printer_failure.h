@@ -5,7 +5,8 @@
 #include <string_view>
 
 /// A failure of the printer object: no printer, a job in the way, or a job the printer refused.
-class EPrinter : public Exception {
+class EPrinter : public Exception
+{
 public:
     using Exception::Exception;
     const char *className() const override { return "EPrinter"; }
@@ -25,8 +26,8 @@ namespace PrinterFailure {
 /// QPrinterInfo::defaultPrinter() is null, or names a queue that availablePrinterNames() does not
 /// list, when the first current printer is needed: CUPS has no default destination, or the one
 /// named by PRINTER, LPDEST or lpoptions is not one of its queues.
-inline constexpr std::u16string_view noDefaultPrinter =
-    u"There is no default printer currently selected";
+inline constexpr std::u16string_view noDefaultPrinter
+    = u"There is no default printer currently selected";
 
 /// A job is open on the printer object while another job is to start or the current printer is
 /// to change after an OK in the print dialog.
@@ -35,8 +36,8 @@ inline constexpr std::u16string_view printingInProgress = u"Printing in progress
 /// The queue chosen in the print dialog cannot be described by CUPS any more (QPrinter::isValid()
 /// is false, or QPrinterInfo finds no device for its name: the queue was deleted meanwhile, or
 /// its PPD cannot be read).
-inline constexpr std::u16string_view operationNotSupported =
-    u"Operation not supported on selected printer";
+inline constexpr std::u16string_view operationNotSupported
+    = u"Operation not supported on selected printer";
 
 /// QPainter::begin() on the current QPrinter answers false: Qt cannot open the job's output (for
 /// CUPS, cupsTempFd() cannot create the spool file under TMPDIR; for a file, it cannot be

@@ -5,7 +5,10 @@
 
 #include <QPaintDevice>
 
-PrinterTextDevice::PrinterTextDevice(PrinterObject &printer) : printer_(printer) { }
+PrinterTextDevice::PrinterTextDevice(PrinterObject &printer)
+    : printer_(printer)
+{
+}
 
 int PrinterTextDevice::open()
 {
@@ -14,8 +17,8 @@ int PrinterTextDevice::open()
     // The painter's origin is the top-left of the printable area, and the device's size is
     // that area's, both in device units.
     const QPaintDevice &page = *canvas.device();
-    layout_.emplace(canvas.fontMetrics(), QSize(page.width(), page.height()),
-        static_cast<PageSink &>(*this));
+    layout_.emplace(
+        canvas.fontMetrics(), QSize(page.width(), page.height()), static_cast<PageSink &>(*this));
     return 0;
 }
 

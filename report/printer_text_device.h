@@ -10,7 +10,8 @@ class PrinterObject;
 /// The text device bound to the printer object: opening starts a job on the current printer,
 /// text is placed by TextPageLayout in the canvas font, closing ends the job. Its steps answer
 /// 0; the printer object's failures arrive as EPrinter.
-class PrinterTextDevice final : public TextDevice, private PageSink {
+class PrinterTextDevice final : public TextDevice, private PageSink
+{
 public:
     explicit PrinterTextDevice(PrinterObject &printer);
 

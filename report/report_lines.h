@@ -13,13 +13,14 @@ struct RegionalSettings;
 /// Where the text between the two fixed texts of a report line comes from.
 enum class ReportInsert {
     None,
-    Field,               ///< the whole text of field EditN, read just before the line
+    Field, ///< the whole text of field EditN, read just before the line
     SimpleInterestTotal, ///< parse-number(Edit11) + InitialP in 80 bits, as general text
-    PrintDate,           ///< the short date text of the date taken at the press
+    PrintDate, ///< the short date text of the date taken at the press
 };
 
 /// One line of the report: fixed text, inserted text, fixed text, then a line end.
-struct ReportLine {
+struct ReportLine
+{
     std::u16string_view before = {};
     ReportInsert insert = ReportInsert::None;
     int editNumber = 0; ///< the field, for ReportInsert::Field
@@ -30,7 +31,8 @@ struct ReportLine {
 extern const std::array<ReportLine, 21> reportLines;
 
 /// What the report's figures come from, all read while the lines are written.
-struct ReportSource {
+struct ReportSource
+{
     const CalculatorFields &fields;
     const CalculatorValues &values;
     DateValue printDate;

@@ -8,7 +8,8 @@
 /// The open, each line end and the close answer a result, 0 for success, that the writer checks;
 /// a piece's failure shows in the result of its line end, as with a buffered text file. A device
 /// may also throw failures of its own.
-class TextDevice {
+class TextDevice
+{
 public:
     virtual ~TextDevice() = default;
 

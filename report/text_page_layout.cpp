@@ -25,10 +25,10 @@ QList<qsizetype> characterEnds(const QString &run)
 } // namespace
 
 TextPageLayout::TextPageLayout(const QFontMetrics &metrics, QSize printableArea, PageSink &sink)
-    : metrics_(metrics),
-      area_(printableArea),
-      sink_(sink),
-      tabWidth_(std::max(1, charactersPerTab * metrics.averageCharWidth()))
+    : metrics_(metrics)
+    , area_(printableArea)
+    , sink_(sink)
+    , tabWidth_(std::max(1, charactersPerTab * metrics.averageCharWidth()))
 {
 }
 
@@ -103,8 +103,8 @@ void TextPageLayout::formFeed()
     lineHeight_ = 0;
 }
 
-qsizetype TextPageLayout::fittingLength(const QString &run, const QList<qsizetype> &ends,
-    int room) const
+qsizetype TextPageLayout::fittingLength(
+    const QString &run, const QList<qsizetype> &ends, int room) const
 {
     // Binary search for the longest run of whole characters whose width fits the room.
     qsizetype fitting = 0;

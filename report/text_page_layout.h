@@ -7,7 +7,8 @@
 #include <QString>
 
 /// Receives what the page layout places: pieces of text at device positions, and page breaks.
-class PageSink {
+class PageSink
+{
 public:
     virtual ~PageSink() = default;
 
@@ -24,7 +25,8 @@ public:
 /// for an empty line, and starts a new page when the next line would not fit. In a text, a tab
 /// moves to the next stop (every eight average character widths), a form feed starts a new
 /// page, a line feed ends the line and a carriage return moves nothing.
-class TextPageLayout {
+class TextPageLayout
+{
 public:
     TextPageLayout(const QFontMetrics &metrics, QSize printableArea, PageSink &sink);
 

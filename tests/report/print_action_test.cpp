@@ -19,7 +19,8 @@ using namespace report_test;
 namespace {
 
 /// Answers the print dialog in the user's place, after letting a row act while it is "open".
-class DialogStub final : public PrintDialogRunner {
+class DialogStub final : public PrintDialogRunner
+{
 public:
     bool execute(QPrinter &printer) override
     {
@@ -42,7 +43,8 @@ const QString emptyText = QStringLiteral("EConvertError: '' is not a valid float
 
 } // namespace
 
-class PrintActionTest : public QObject {
+class PrintActionTest : public QObject
+{
     Q_OBJECT
 private Q_SLOTS:
     void initTestCase();

@@ -25,7 +25,8 @@
 
 namespace {
 
-class AnsweringDialog final : public PrintDialogRunner {
+class AnsweringDialog final : public PrintDialogRunner
+{
 public:
     bool execute(QPrinter &printer) override
     {

@@ -13,7 +13,8 @@ using namespace report_test;
 
 namespace {
 
-const QString noDefault = QStringLiteral("EPrinter: There is no default printer currently selected");
+const QString noDefault
+    = QStringLiteral("EPrinter: There is no default printer currently selected");
 const QString inProgress = QStringLiteral("EPrinter: Printing in progress");
 const QString notPrinting = QStringLiteral("EPrinter: Printer is not currently printing");
 
@@ -22,7 +23,8 @@ const QString lineEnd = QStringLiteral("¶");
 
 } // namespace
 
-class PrinterTest : public QObject {
+class PrinterTest : public QObject
+{
     Q_OBJECT
 private Q_SLOTS:
     void initTestCase();
@@ -82,7 +84,8 @@ void PrinterTest::jobSteps_data()
     QTest::newRow("a choice the printing system can describe")
         << file << QStringList { "accept" } << QString() << false;
     QTest::newRow("a page with no job") << file << QStringList { "page" } << notPrinting << false;
-    QTest::newRow("drawing with no job") << file << QStringList { "canvas" } << notPrinting << false;
+    QTest::newRow("drawing with no job")
+        << file << QStringList { "canvas" } << notPrinting << false;
     QTest::newRow("ending a job twice")
         << file << QStringList { "begin", "end", "end" } << notPrinting << false;
     QTest::newRow("a printer Qt cannot open")
@@ -148,11 +151,10 @@ void PrinterTest::deviceOutput_data()
     QTest::newRow("pieces continue each other; line ends")
         << QStringList { "Interest rate ", "3.50", "%", lineEnd, lineEnd, "Tenure 4.5", lineEnd }
         << QStringList { "Interest rate 3.50%|Tenure 4.5" };
-    QTest::newRow("a form feed starts a new page")
-        << QStringList { "first", lineEnd, "second\fthird", lineEnd }
-        << QStringList { "first|second", "third" };
-    QTest::newRow("a carriage return moves nothing")
-        << QStringList { "Tenure 4.5\r", " in years", lineEnd } << QStringList { "Tenure 4.5 in years" };
+    QTest::newRow("a form feed starts a new page") << QStringList { "first", lineEnd,
+        "second\fthird", lineEnd } << QStringList { "first|second", "third" };
+    QTest::newRow("a carriage return moves nothing") << QStringList { "Tenure 4.5\r", " in years",
+        lineEnd } << QStringList { "Tenure 4.5 in years" };
 }
 
 void PrinterTest::deviceOutput()

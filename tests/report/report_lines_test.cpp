@@ -12,7 +12,8 @@ using namespace report_test;
 namespace {
 
 /// Records the lines written; its steps answer the results a row asks for.
-class RecordingDevice final : public TextDevice {
+class RecordingDevice final : public TextDevice
+{
 public:
     int open() override
     {
@@ -60,7 +61,8 @@ QStringList replaced(QStringList lines, const QList<std::pair<int, QString>> &ch
 
 } // namespace
 
-class ReportLinesTest : public QObject {
+class ReportLinesTest : public QObject
+{
     Q_OBJECT
 private Q_SLOTS:
     void lines_data();
@@ -77,11 +79,12 @@ void ReportLinesTest::lines_data()
     QTest::addColumn<QStringList>("expectedLines");
     QTest::addColumn<QString>("expectedFailure");
 
-    const QString emptyText = QStringLiteral("EConvertError: '' is not a valid floating point value");
+    const QString emptyText
+        = QStringLiteral("EConvertError: '' is not a valid floating point value");
     const QStringList example = workedExampleLines();
 
-    QTest::newRow("worked example") << int(State::Calculated) << QStringList() << false
-                                    << example << QString();
+    QTest::newRow("worked example")
+        << int(State::Calculated) << QStringList() << false << example << QString();
     QTest::newRow("start-up, every field empty: lines 1 to 17, then the empty text fails")
         << int(State::StartUp) << QStringList() << false
         << replaced(example,
@@ -93,7 +96,8 @@ void ReportLinesTest::lines_data()
         << emptyText;
     QTest::newRow("test defaults without a calculation")
         << int(State::TestDefaults) << QStringList() << false
-        << replaced(example, { { 11, "Actual Interest $" }, { 17, "Simple interest received = $" } })
+        << replaced(
+               example, { { 11, "Actual Interest $" }, { 17, "Simple interest received = $" } })
                .first(17)
         << emptyText;
     QTest::newRow("field (2) edited after the calculation: line 18 keeps InitialP")
@@ -163,7 +167,8 @@ void ReportLinesTest::deviceSteps_data()
     QTest::addColumn<bool>("expectedClosed");
     QTest::addColumn<QString>("expectedFailure");
 
-    const QString emptyText = QStringLiteral("EConvertError: '' is not a valid floating point value");
+    const QString emptyText
+        = QStringLiteral("EConvertError: '' is not a valid floating point value");
     QTest::newRow("every step succeeds") << 0 << 0 << 0 << false << 21 << true << QString();
     QTest::newRow("the open fails: nothing written, not closed")
         << 103 << 0 << 0 << false << 0 << false << QStringLiteral("EInOutError: I/O error 103");
@@ -197,7 +202,8 @@ void ReportLinesTest::deviceSteps()
     device.closeResult = closeResult;
 
     const QString failure = failureOf([&] {
-        printReport(device, { calculator.fields, calculator.values, printDay(), RegionalSettings {} });
+        printReport(
+            device, { calculator.fields, calculator.values, printDay(), RegionalSettings {} });
     });
 
     QCOMPARE(failure, expectedFailure);

@@ -34,7 +34,8 @@ inline std::u16string u16(const QString &text)
 }
 
 /// The fields and values the report is printed from.
-struct Calculator {
+struct Calculator
+{
     MemoryFields fields;
     CalculatorValues values;
 };

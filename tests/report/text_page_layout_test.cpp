@@ -20,7 +20,8 @@ QFontMetrics testMetrics()
 }
 
 /// Records each placement as "x,y:text" and each page break as "page".
-class RecordingSink final : public PageSink {
+class RecordingSink final : public PageSink
+{
 public:
     void drawText(QPoint topLeft, const QString &text) override
     {
@@ -33,7 +34,8 @@ public:
 
 } // namespace
 
-class TextPageLayoutTest : public QObject {
+class TextPageLayoutTest : public QObject
+{
     Q_OBJECT
 private Q_SLOTS:
     void placement_data();
@@ -74,9 +76,11 @@ void TextPageLayoutTest::placement_data()
         << 40 << 4 << QStringList { "ab", lineEnd, "cd\fef" }
         << QStringList { at(0, 0, "ab"), at(0, h + 2, "cd"), "page", at(0, 0, "ef") };
     QTest::newRow("a carriage return moves nothing")
-        << 40 << 4 << QStringList { "ab\rcd" } << QStringList { at(0, 0, "ab"), at(width("ab"), 0, "cd") };
+        << 40 << 4 << QStringList { "ab\rcd" }
+        << QStringList { at(0, 0, "ab"), at(width("ab"), 0, "cd") };
     QTest::newRow("a line feed in a text ends the line")
-        << 40 << 4 << QStringList { "ab\ncd" } << QStringList { at(0, 0, "ab"), at(0, h + 2, "cd") };
+        << 40 << 4 << QStringList { "ab\ncd" }
+        << QStringList { at(0, 0, "ab"), at(0, h + 2, "cd") };
     QTest::newRow("a line too long breaks at the width, inside a word, and goes on at the left")
         << 20 << 4 << QStringList { "Total = $", "Supercalifragilisticexpialidocious", lineEnd }
         << QStringList { at(0, 0, "Total = $"), at(width("Total = $"), 0, "Supercalifr"),
@@ -98,8 +102,8 @@ void TextPageLayoutTest::placement()
 
     const QFontMetrics metrics = testMetrics();
     // Half a character to spare, so that rounding never decides whether a character fits.
-    const int width = metrics.horizontalAdvance(QString(columns, u'M'))
-        + metrics.horizontalAdvance(u'M') / 2;
+    const int width
+        = metrics.horizontalAdvance(QString(columns, u'M')) + metrics.horizontalAdvance(u'M') / 2;
     const int height = (linesPerPage - 1) * (metrics.height() + 2) + metrics.height();
     RecordingSink sink;
     TextPageLayout layout(metrics, QSize(width, height), sink);
