@@ -11,8 +11,16 @@ EditField::EditField(QWidget *parent)
 void EditField::focusInEvent(QFocusEvent *event)
 {
     QLineEdit::focusInEvent(event);
-    if (event->reason() != Qt::MouseFocusReason)
+    // The focus coming back with the window or after a popup is no entering of the field: the
+    // selection stays as it was, as it does after a click.
+    switch (event->reason()) {
+    case Qt::MouseFocusReason:
+    case Qt::ActiveWindowFocusReason:
+    case Qt::PopupFocusReason:
+        break;
+    default:
         selectAll();
+    }
 }
 
 PushButton::PushButton(QWidget *parent)

@@ -5,8 +5,8 @@
 
 // The two controls whose keyboard behaviour the window relies on and Qt does not give by default.
 
-/// A single-line field that selects its whole text when the focus arrives other than by a mouse
-/// click (Tab, Shift+Tab, the window becoming active), so typing replaces the old figure.
+/// A single-line field that selects its whole text when the focus is moved into it other than by
+/// a mouse click (Tab, Shift+Tab, a program's setFocus), so typing replaces the old figure.
 class EditField : public QLineEdit
 {
     Q_OBJECT

@@ -443,6 +443,12 @@ void MainWindowTest::fieldsSelectAllOnKeyboardFocusOnly()
     QCOMPARE(QApplication::focusWidget(), form_->Edit6);
     QCOMPARE(form_->Edit6->selectedText(), QStringLiteral("5851.562"));
 
+    form_->Edit11->setText(QStringLiteral("787.500"));
+    form_->Button2->setFocus();
+    QTest::keyClick(form_->Button2, Qt::Key_Backtab, Qt::ShiftModifier);
+    QCOMPARE(QApplication::focusWidget(), form_->Edit11);
+    QCOMPARE(form_->Edit11->selectedText(), QStringLiteral("787.500"));
+
     // A click puts the caret where the pointer is and selects nothing.
     QTest::mouseClick(form_->Edit10, Qt::LeftButton, {}, QPoint(4, form_->Edit10->height() / 2));
     QCOMPARE(QApplication::focusWidget(), form_->Edit10);
