@@ -20,9 +20,10 @@
 // the calculation core with the process-wide calculator values and regional settings and with the
 // window itself as the core's CalculatorFields: the core reads and writes the eleven fields'
 // whole texts through text() and setText(), and reports a bad input through showMessage(), which
-// is the shell's message dialog. Any failure that leaves a handler (an arithmetic fault of a
-// solve) is caught by guarded() and shown in the failure message box; the window itself catches
-// nothing and keeps no state beyond its fields' texts.
+// is the shell's message dialog. Button6Click hands the fields to the print action of the report
+// instead. Any failure that leaves a handler (an arithmetic fault of a solve, a printer failure)
+// is caught by guarded() and shown in the failure message box; the window itself catches nothing
+// and keeps no state beyond its fields' texts.
 
 class QFrame;
 class QLabel;
