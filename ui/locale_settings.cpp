@@ -136,5 +136,16 @@ LocaleSettings localeSettingsFrom(const QLocale &locale)
 
 RegionalSettings loadRegionalSettings()
 {
-    return regionalSettingsFrom(localeSettingsFrom(QLocale::system()));
+    const QLocale system = QLocale::system();
+    LocaleSettings settings = localeSettingsFrom(system);
+    // Under the C (POSIX) locale for dates the process has no date settings of its own, and
+    // takes those of English (United States), as a program that finds no locale does. No real
+    // locale shares the C locale's short date format.
+    if (system.dateFormat(QLocale::ShortFormat) == QLocale::c().dateFormat(QLocale::ShortFormat)) {
+        const LocaleSettings english =
+            localeSettingsFrom(QLocale(QLocale::English, QLocale::UnitedStates));
+        settings.dateSeparator = english.dateSeparator;
+        settings.shortDateFormat = english.shortDateFormat;
+    }
+    return regionalSettingsFrom(settings);
 }

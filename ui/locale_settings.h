@@ -24,5 +24,5 @@ TranslatedDateFormat translateDateFormat(const QString &qtFormat);
 /// What a locale reports, in the terms of the regional settings record.
 LocaleSettings localeSettingsFrom(const QLocale &locale);
 
-/// Reads the user's regional settings from the system locale.
+/// Reads the user's regional settings from the system locale; the C locale counts as en_US.
 RegionalSettings loadRegionalSettings();
