@@ -4,7 +4,8 @@
 #include "failure_box.h"
 #include "locale_settings.h"
 
-Application::Application(int &argc, char **argv) : QApplication(argc, argv)
+Application::Application(int &argc, char **argv)
+    : QApplication(argc, argv)
 {
     // The title is derived once, from the executable this object was created in.
     applicationTitle();

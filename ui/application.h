@@ -8,7 +8,8 @@
 /// it times control hints, reloads the regional settings as a whole when the system announces a
 /// locale change (QEvent::LocaleChange), and is the last net for a failure that leaves an event
 /// handler not connected through guarded(): that failure goes to the failure message box too.
-class Application : public QApplication {
+class Application : public QApplication
+{
     Q_OBJECT
 public:
     Application(int &argc, char **argv);

@@ -1,6 +1,7 @@
 #include "entry_sequence.h"
 
 #include "application.h"
+#include "application_icon.h"
 #include "fpu_control.h"
 #include "locale_settings.h"
 #include "startup_failure_box.h"
@@ -15,6 +16,7 @@ int runEntrySequence(int &argc, char **argv, const std::function<QWidget *()> &c
     loadArithmeticEnvironment();
     regionalSettings() = loadRegionalSettings();
     Application application(argc, argv);
+    installApplicationIcon();
 
     std::unique_ptr<QWidget> mainWindow;
     try {

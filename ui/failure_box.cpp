@@ -16,6 +16,6 @@ void reportFailure(const std::exception_ptr &failure)
 {
     // Whatever the failing step left in the x87 unit must not reach the next calculation.
     loadArithmeticEnvironment();
-    showModalBox({ QMessageBox::Critical, applicationTitle(),
-        withFullStop(innermostMessage(failure)) });
+    showModalBox(
+        { QMessageBox::Critical, applicationTitle(), withFullStop(innermostMessage(failure)) });
 }

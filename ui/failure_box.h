@@ -16,8 +16,7 @@ QString withFullStop(const QString &message);
 void reportFailure(const std::exception_ptr &failure);
 
 /// Runs one event handler so that no failure leaves it into Qt's own frames.
-template<typename Handler>
-void runGuarded(Handler &&handler)
+template<typename Handler> void runGuarded(Handler &&handler)
 {
     try {
         handler();
@@ -28,7 +27,8 @@ void runGuarded(Handler &&handler)
 
 namespace GuardedDetail {
 // QObject::sender() is protected; a pointer to it, named through a derived class, may be taken.
-struct SenderAccess : QObject {
+struct SenderAccess : QObject
+{
     static constexpr auto senderOf = &SenderAccess::sender;
 };
 } // namespace GuardedDetail

@@ -18,8 +18,7 @@ QString demangled(const char *mangledName)
     return QString::fromLatin1(status == 0 ? name.get() : mangledName);
 }
 
-template<typename Failure>
-std::exception_ptr wrappedBy(const Failure &failure)
+template<typename Failure> std::exception_ptr wrappedBy(const Failure &failure)
 {
     const auto *nested = dynamic_cast<const std::nested_exception *>(&failure);
     return nested ? nested->nested_ptr() : nullptr;

@@ -5,7 +5,8 @@
 #include <exception>
 
 /// A caught failure as the boxes show it: its class name and its message.
-struct FailureDescription {
+struct FailureDescription
+{
     QString className;
     QString message;
 };

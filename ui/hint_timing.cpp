@@ -26,12 +26,12 @@ bool isHintWindow(QObject *object)
 
 } // namespace
 
-HintTiming::HintTiming(QObject *parent) : QObject(parent)
+HintTiming::HintTiming(QObject *parent)
+    : QObject(parent)
 {
     pauseTimer_.setSingleShot(true);
     pauseTimer_.setInterval(hintPause);
-    connect(&pauseTimer_, &QTimer::timeout, this,
-        [this] { showHint(hintedControlAt(pointer_)); });
+    connect(&pauseTimer_, &QTimer::timeout, this, [this] { showHint(hintedControlAt(pointer_)); });
     hideTimer_.setSingleShot(true);
     hideTimer_.setInterval(hintHidePause);
     // The control keeps its place in shownFor_: its hint comes back only after the pointer has

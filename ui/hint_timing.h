@@ -14,7 +14,8 @@ class QWidget;
 /// goes at any key, mouse button or wheel action, when the pointer moves where no control has a
 /// hint, or when the program is activated or deactivated. Moving from one hinted control to
 /// another while a hint is up shows the next hint at once. Qt's own tool tip timing is replaced.
-class HintTiming : public QObject {
+class HintTiming : public QObject
+{
     Q_OBJECT
 public:
     static constexpr std::chrono::milliseconds hintPause { 500 };

@@ -120,10 +120,10 @@ LocaleSettings localeSettingsFrom(const QLocale &locale)
     settings.dateSeparator = date.separator;
     settings.shortDateFormat = date.pattern;
     for (int month = 1; month <= 12; ++month) {
-        settings.shortMonthNames[month - 1] =
-            locale.monthName(month, QLocale::ShortFormat).toStdU16String();
-        settings.longMonthNames[month - 1] =
-            locale.monthName(month, QLocale::LongFormat).toStdU16String();
+        settings.shortMonthNames[month - 1]
+            = locale.monthName(month, QLocale::ShortFormat).toStdU16String();
+        settings.longMonthNames[month - 1]
+            = locale.monthName(month, QLocale::LongFormat).toStdU16String();
     }
     // The record starts the week on Sunday; Qt counts Monday as 1 and Sunday as 7.
     for (int day = 0; day < 7; ++day) {
@@ -142,8 +142,8 @@ RegionalSettings loadRegionalSettings()
     // takes those of English (United States), as a program that finds no locale does. No real
     // locale shares the C locale's short date format.
     if (system.dateFormat(QLocale::ShortFormat) == QLocale::c().dateFormat(QLocale::ShortFormat)) {
-        const LocaleSettings english =
-            localeSettingsFrom(QLocale(QLocale::English, QLocale::UnitedStates));
+        const LocaleSettings english
+            = localeSettingsFrom(QLocale(QLocale::English, QLocale::UnitedStates));
         settings.dateSeparator = english.dateSeparator;
         settings.shortDateFormat = english.shortDateFormat;
     }

@@ -9,7 +9,8 @@
 class QLocale;
 
 /// A Qt date format written in the short date pattern codes, and the date separator it uses.
-struct TranslatedDateFormat {
+struct TranslatedDateFormat
+{
     /// d, dd, ddd, dddd, m, mm, mmm, mmmm, yy, yyyy, quoted text in apostrophes (an apostrophe
     /// itself in double quotes), any other character as it is.
     std::u16string pattern;

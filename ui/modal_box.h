@@ -6,7 +6,8 @@
 #include <functional>
 
 /// What one modal box shows: the platform's message box with a single OK button.
-struct ModalBox {
+struct ModalBox
+{
     QMessageBox::Icon icon = QMessageBox::NoIcon;
     QString caption;
     QString text;

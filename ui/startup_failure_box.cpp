@@ -6,15 +6,15 @@
 #include <QCoreApplication>
 #include <QFileInfo>
 
-QString startupFailureText(const FailureDescription &failure, const QString &moduleName,
-    quintptr offset)
+QString startupFailureText(
+    const FailureDescription &failure, const QString &moduleName, quintptr offset)
 {
     // Unlike the failure message box, only a full stop itself keeps another one away.
     QString message = failure.message;
     if (!message.isEmpty() && !message.endsWith(u'.'))
         message += u'.';
-    const QString offsetText =
-        QStringLiteral("%1").arg(offset, 2 * sizeof(quintptr), 16, QChar(u'0')).toUpper();
+    const QString offsetText
+        = QStringLiteral("%1").arg(offset, 2 * sizeof(quintptr), 16, QChar(u'0')).toUpper();
     return QStringLiteral("Exception %1 in module %2 at %3.\n%4\n")
         .arg(failure.className, moduleName, offsetText, message);
 }

@@ -2,7 +2,8 @@
 
 #include <QTest>
 
-class ApplicationTitleTest : public QObject {
+class ApplicationTitleTest : public QObject
+{
     Q_OBJECT
 private Q_SLOTS:
     void titleFromPath_data();
@@ -12,6 +13,7 @@ private Q_SLOTS:
 
 void ApplicationTitleTest::titleFromPath_data()
 {
+    // clang-format off
     QTest::addColumn<QString>("path");
     QTest::addColumn<QString>("title");
     QTest::newRow("upper case name and extension") << "/opt/SAVINGS.EXE" << "Savings";
@@ -23,6 +25,7 @@ void ApplicationTitleTest::titleFromPath_data()
     QTest::newRow("non-ASCII letters lowered") << QStringLiteral("/x/ÉCOLE.BIN") << QStringLiteral("École");
     QTest::newRow("name starting with a full stop") << "/x/.hidden" << "";
     QTest::newRow("empty path") << "" << "";
+    // clang-format on
 }
 
 void ApplicationTitleTest::titleFromPath()

@@ -1,7 +1,8 @@
 #include <QProcess>
 #include <QTest>
 
-class EntrySequenceTest : public QObject {
+class EntrySequenceTest : public QObject
+{
     Q_OBJECT
 private Q_SLOTS:
     void exitCode_data();
@@ -10,6 +11,7 @@ private Q_SLOTS:
 
 void EntrySequenceTest::exitCode_data()
 {
+    // clang-format off
     QTest::addColumn<QString>("mode");
     QTest::addColumn<int>("exitCode");
     QTest::addColumn<QString>("output");
@@ -19,6 +21,7 @@ void EntrySequenceTest::exitCode_data()
         << "caption: Application Error\nicon: error\nowner: none\nbuttons: OK\n"
            "text: Exception EConvertError in module shell_startup_probe at 0000000000000000.\n"
            "'x' is not a valid floating point value.\n";
+    // clang-format on
 }
 
 void EntrySequenceTest::exitCode()

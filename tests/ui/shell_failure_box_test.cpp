@@ -19,7 +19,8 @@ Q_DECLARE_METATYPE(Throw)
 namespace {
 
 /// Stands in for the main window: one click handler that runs whatever the test gives it.
-class Handlers : public QObject {
+class Handlers : public QObject
+{
 public:
     void Button1Click(QObject *Sender)
     {
@@ -27,7 +28,7 @@ public:
         action();
     }
 
-    Throw action = [] { };
+    Throw action = [] {};
     QList<QObject *> senders;
 };
 
@@ -39,14 +40,16 @@ void spoilArithmeticEnvironment()
 }
 
 /// An object whose event handling fails outside any guarded handler.
-class FailingObject : public QObject {
+class FailingObject : public QObject
+{
 public:
     bool event(QEvent *) override { throw EZeroDivide(); }
 };
 
 } // namespace
 
-class FailureBoxTest : public QObject {
+class FailureBoxTest : public QObject
+{
     Q_OBJECT
 private Q_SLOTS:
     void fullStopRule_data();
@@ -59,6 +62,7 @@ private Q_SLOTS:
 
 void FailureBoxTest::fullStopRule_data()
 {
+    // clang-format off
     QTest::addColumn<QString>("message");
     QTest::addColumn<QString>("shown");
     QTest::newRow("full stop") << "Done." << "Done.";
@@ -75,6 +79,7 @@ void FailureBoxTest::fullStopRule_data()
     QTest::newRow("apostrophe") << "Field '1,5'" << "Field '1,5'";
     QTest::newRow("non-ASCII") << QStringLiteral("Taux en ‰") << QStringLiteral("Taux en ‰.");
     QTest::newRow("empty") << "" << "";
+    // clang-format on
 }
 
 void FailureBoxTest::fullStopRule()
@@ -86,6 +91,7 @@ void FailureBoxTest::fullStopRule()
 
 void FailureBoxTest::failingHandlerShowsOneBox_data()
 {
+    // clang-format off
     QTest::addColumn<Throw>("failure");
     QTest::addColumn<QString>("text");
     QTest::newRow("EInvalidOp") << Throw([] { throw EInvalidOp(); })
@@ -120,6 +126,7 @@ void FailureBoxTest::failingHandlerShowsOneBox_data()
     QTest::newRow("std::exception") << Throw([] { throw std::runtime_error("out of range"); })
                                     << "out of range.";
     QTest::newRow("anything else") << Throw([] { throw 42; }) << "";
+    // clang-format on
 }
 
 void FailureBoxTest::failingHandlerShowsOneBox()
@@ -129,8 +136,8 @@ void FailureBoxTest::failingHandlerShowsOneBox()
     RecordedBoxes recorded;
     QPushButton button;
     Handlers handlers;
-    QObject::connect(&button, &QPushButton::clicked, &handlers,
-        guarded(&handlers, &Handlers::Button1Click));
+    QObject::connect(
+        &button, &QPushButton::clicked, &handlers, guarded(&handlers, &Handlers::Button1Click));
 
     handlers.action = [failure] {
         spoilArithmeticEnvironment();
@@ -146,7 +153,7 @@ void FailureBoxTest::failingHandlerShowsOneBox()
     QCOMPARE(handlers.senders, QList<QObject *> { &button });
 
     // The program goes on: the next click runs the handler again, and nothing more is shown.
-    handlers.action = [] { };
+    handlers.action = [] {};
     button.click();
     QCOMPARE(handlers.senders.size(), 2);
     QCOMPARE(recorded.boxes.size(), 1);
@@ -180,8 +187,8 @@ void FailureBoxTest::realBoxRestoresFocus()
     layout->addWidget(button);
     Handlers handlers;
     handlers.action = [] { throw EOverflow(); };
-    QObject::connect(button, &QPushButton::clicked, &handlers,
-        guarded(&handlers, &Handlers::Button1Click));
+    QObject::connect(
+        button, &QPushButton::clicked, &handlers, guarded(&handlers, &Handlers::Button1Click));
     window.show();
     QVERIFY(QTest::qWaitForWindowActive(&window));
     edit2->setFocus();

@@ -12,7 +12,8 @@ Q_DECLARE_METATYPE(Action)
 namespace {
 
 /// A window of hinted and unhinted controls, laid out by hand so the pointer's places are plain.
-class HintedWindow : public QWidget {
+class HintedWindow : public QWidget
+{
 public:
     HintedWindow()
     {
@@ -39,7 +40,8 @@ constexpr auto wellAfterHintPause = 3 * HintTiming::hintPause;
 
 } // namespace
 
-class HintTimingTest : public QObject {
+class HintTimingTest : public QObject
+{
     Q_OBJECT
 private Q_SLOTS:
     void init();
@@ -129,6 +131,7 @@ void HintTimingTest::noHintWhereNoControlHasOne()
 
 void HintTimingTest::inputHidesHint_data()
 {
+    // clang-format off
     QTest::addColumn<Action>("input");
     QTest::newRow("key") << Action([](QWidget *window) { QTest::keyClick(window, Qt::Key_A); });
     QTest::newRow("mouse button") << Action([](QWidget *window) {
@@ -140,6 +143,7 @@ void HintTimingTest::inputHidesHint_data()
             QPoint(0, 120), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
         QCoreApplication::sendEvent(window, &wheel);
     });
+    // clang-format on
 }
 
 void HintTimingTest::inputHidesHint()

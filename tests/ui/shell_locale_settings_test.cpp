@@ -32,7 +32,8 @@ constexpr char printSettingsArgument[] = "--print-loaded-settings";
 
 } // namespace
 
-class LocaleSettingsTest : public QObject {
+class LocaleSettingsTest : public QObject
+{
     Q_OBJECT
 private Q_SLOTS:
     void translateDateFormat_data();
@@ -46,6 +47,7 @@ private Q_SLOTS:
 
 void LocaleSettingsTest::translateDateFormat_data()
 {
+    // clang-format off
     QTest::addColumn<QString>("qtFormat");
     QTest::addColumn<QString>("pattern");
     QTest::addColumn<QString>("separator");
@@ -68,6 +70,7 @@ void LocaleSettingsTest::translateDateFormat_data()
     QTest::newRow("double quote") << "d\"M" << "d'\"'m" << "";
     QTest::newRow("lone y is text to Qt") << "d.M.y" << "d.m.'y'" << ".";
     QTest::newRow("no separator") << "yyyyMMdd" << "yyyymmdd" << "";
+    // clang-format on
 }
 
 void LocaleSettingsTest::translateDateFormat()
@@ -82,6 +85,7 @@ void LocaleSettingsTest::translateDateFormat()
 
 void LocaleSettingsTest::settingsOfLocale_data()
 {
+    // clang-format off
     QTest::addColumn<QString>("locale");
     QTest::addColumn<QString>("settings");
     QTest::newRow("en_US") << "en_US"
@@ -97,6 +101,7 @@ void LocaleSettingsTest::settingsOfLocale_data()
                                              "short date pattern: dd/mm/yyyy\nJanuary: janvier\n"
                                              "December: décembre\nSunday: dim. dimanche\n"
                                              "Saturday: samedi\n");
+    // clang-format on
 }
 
 void LocaleSettingsTest::settingsOfLocale()
@@ -108,6 +113,7 @@ void LocaleSettingsTest::settingsOfLocale()
 
 void LocaleSettingsTest::systemLocaleFollowsEnvironment_data()
 {
+    // clang-format off
     QTest::addColumn<QStringList>("environment");
     QTest::addColumn<QString>("settings");
     const QString english = QStringLiteral("January: January\nDecember: December\n"
@@ -137,6 +143,7 @@ void LocaleSettingsTest::systemLocaleFollowsEnvironment_data()
     QTest::newRow("no locale at all") << QStringList {}
                                       << "decimal separator: .\ndate separator: /\n"
                                          "short date pattern: m/d/yy\n" + english;
+    // clang-format on
 }
 
 void LocaleSettingsTest::systemLocaleFollowsEnvironment()
@@ -153,8 +160,8 @@ void LocaleSettingsTest::systemLocaleFollowsEnvironment()
         childEnvironment.insert(setting.section(u'=', 0, 0), setting.section(u'=', 1));
     QProcess child;
     child.setProcessEnvironment(childEnvironment);
-    child.start(QCoreApplication::applicationFilePath(),
-        { QString::fromLatin1(printSettingsArgument) });
+    child.start(
+        QCoreApplication::applicationFilePath(), { QString::fromLatin1(printSettingsArgument) });
     QVERIFY(child.waitForFinished());
     QCOMPARE(child.exitCode(), 0);
     QCOMPARE(QString::fromUtf8(child.readAllStandardOutput()), settings);

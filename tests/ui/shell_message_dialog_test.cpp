@@ -10,7 +10,8 @@
 using Dismiss = std::function<void(QMessageBox *)>;
 Q_DECLARE_METATYPE(Dismiss)
 
-class MessageDialogTest : public QObject {
+class MessageDialogTest : public QObject
+{
     Q_OBJECT
 private Q_SLOTS:
     void showsTextWithTitleAndNoIcon();
@@ -32,6 +33,7 @@ void MessageDialogTest::showsTextWithTitleAndNoIcon()
 
 void MessageDialogTest::returnsOnceDismissed_data()
 {
+    // clang-format off
     QTest::addColumn<Dismiss>("dismiss");
     QTest::newRow("OK clicked") << Dismiss([](QMessageBox *box) { box->buttons()[0]->click(); });
     QTest::newRow("Enter") << Dismiss([](QMessageBox *box) {
@@ -42,6 +44,7 @@ void MessageDialogTest::returnsOnceDismissed_data()
     });
     // Alt+F4 and the close box both reach the dialog as a close request.
     QTest::newRow("close box") << Dismiss([](QMessageBox *box) { box->close(); });
+    // clang-format on
 }
 
 void MessageDialogTest::returnsOnceDismissed()

@@ -16,11 +16,10 @@ namespace {
 
 void describe(const ShownBox &box)
 {
-    const QString text = QStringLiteral("caption: %1\nicon: %2\nowner: %3\nbuttons: %4\ntext: %5")
-                             .arg(box.caption,
-                                 box.icon == QMessageBox::Critical ? u"error" : u"other",
-                                 box.hasOwner ? u"a window" : u"none", box.buttons.join(u' '),
-                                 box.text);
+    const QString text
+        = QStringLiteral("caption: %1\nicon: %2\nowner: %3\nbuttons: %4\ntext: %5")
+              .arg(box.caption, box.icon == QMessageBox::Critical ? u"error" : u"other",
+                  box.hasOwner ? u"a window" : u"none", box.buttons.join(u' '), box.text);
     std::fputs(text.toUtf8().constData(), stdout);
 }
 

@@ -17,7 +17,8 @@
 #include <functional>
 
 /// Records every box showModalBox is asked for, instead of showing it, while it lives.
-class RecordedBoxes {
+class RecordedBoxes
+{
 public:
     RecordedBoxes()
         : previous_(setModalBoxPresenter([this](const ModalBox &box) { boxes.append(box); }))
@@ -32,7 +33,8 @@ private:
 };
 
 /// What a real QMessageBox showed.
-struct ShownBox {
+struct ShownBox
+{
     QString caption;
     QString text;
     QMessageBox::Icon icon = QMessageBox::NoIcon;
