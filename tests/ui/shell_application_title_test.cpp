@@ -22,7 +22,8 @@ void ApplicationTitleTest::titleFromPath_data()
     QTest::newRow("folders with full stops ignored") << "/home/a.b/C.D/SaVings.x" << "Savings";
     QTest::newRow("relative path") << "./SAVINGS" << "Savings";
     QTest::newRow("our executable") << "/usr/bin/compound-interest" << "compound-interest";
-    QTest::newRow("non-ASCII letters lowered") << QStringLiteral("/x/ÉCOLE.BIN") << QStringLiteral("École");
+    QTest::newRow("non-ASCII letters lowered") << QStringLiteral("/x/ÉCOLE.BIN")
+                                               << QStringLiteral("École");
     QTest::newRow("name starting with a full stop") << "/x/.hidden" << "";
     QTest::newRow("empty path") << "" << "";
     // clang-format on

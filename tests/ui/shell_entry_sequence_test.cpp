@@ -18,7 +18,8 @@ void EntrySequenceTest::exitCode_data()
     QTest::newRow("main window closed") << "close" << 0 << "shown\n";
     QTest::newRow("start-up failure")
         << "fail" << 1
-        << "caption: Application Error\nicon: error\nowner: none\nbuttons: OK\n"
+        << "caption: Application Error\nicon: error\nowner: none\nmodal: application\n"
+           "buttons: OK\n"
            "text: Exception EConvertError in module shell_startup_probe at 0000000000000000.\n"
            "'x' is not a valid floating point value.\n";
     // clang-format on

@@ -57,6 +57,7 @@ private Q_SLOTS:
 private:
     void pointAt(QWidget *control);
     void waitForHint(const QString &text);
+    void waitUntilHintGoneEarly();
 
     HintedWindow *window_ = nullptr;
 };
@@ -86,6 +87,12 @@ void HintTimingTest::waitForHint(const QString &text)
     QVERIFY(!QToolTip::isVisible());
     QTRY_VERIFY(QToolTip::isVisible());
     QCOMPARE(QToolTip::text(), text);
+}
+
+void HintTimingTest::waitUntilHintGoneEarly()
+{
+    // Well before the hint's own time would end it; Qt takes a moment to fade a hint out.
+    QTRY_VERIFY_WITH_TIMEOUT(!QToolTip::isVisible(), int(HintTiming::hintHidePause.count() / 2));
 }
 
 void HintTimingTest::hintShowsAtRestThenHides()
@@ -124,7 +131,7 @@ void HintTimingTest::noHintWhereNoControlHasOne()
     pointAt(&window_->buttonA);
     waitForHint(QStringLiteral("Hint A"));
     pointAt(&window_->unhinted);
-    QTRY_VERIFY(!QToolTip::isVisible());
+    waitUntilHintGoneEarly();
     QTest::qWait(int(wellAfterHintPause.count()));
     QVERIFY(!QToolTip::isVisible());
 }
@@ -152,8 +159,7 @@ void HintTimingTest::inputHidesHint()
     pointAt(&window_->buttonA);
     waitForHint(QStringLiteral("Hint A"));
     input(window_);
-    // Well before the hint's own time would end it.
-    QTRY_VERIFY_WITH_TIMEOUT(!QToolTip::isVisible(), int(HintTiming::hintHidePause.count() / 2));
+    waitUntilHintGoneEarly();
 }
 
 void HintTimingTest::qtOwnToolTipEventShowsNothing()

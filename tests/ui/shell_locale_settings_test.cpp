@@ -128,9 +128,9 @@ void LocaleSettingsTest::systemLocaleFollowsEnvironment_data()
                                    "short date pattern: dd/mm/yy\n" + german;
     QTest::newRow("LC_ALL=fr_FR beats LANG")
         << QStringList { "LANG=de_DE.UTF-8", "LC_ALL=fr_FR.UTF-8" }
-        << QStringLiteral("decimal separator: ,\ndate separator: /\nshort date pattern: dd/mm/yyyy\n"
-                          "January: janvier\nDecember: décembre\nSunday: dim. dimanche\n"
-                          "Saturday: samedi\n");
+        << QStringLiteral("decimal separator: ,\ndate separator: /\n"
+                          "short date pattern: dd/mm/yyyy\nJanuary: janvier\n"
+                          "December: décembre\nSunday: dim. dimanche\nSaturday: samedi\n");
     QTest::newRow("LC_NUMERIC=de_DE, LANG=en_US")
         << QStringList { "LANG=en_US.UTF-8", "LC_NUMERIC=de_DE.UTF-8" }
         << "decimal separator: ,\ndate separator: /\nshort date pattern: m/d/yy\n" + english;

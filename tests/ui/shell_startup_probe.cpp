@@ -17,9 +17,11 @@ namespace {
 void describe(const ShownBox &box)
 {
     const QString text
-        = QStringLiteral("caption: %1\nicon: %2\nowner: %3\nbuttons: %4\ntext: %5")
+        = QStringLiteral("caption: %1\nicon: %2\nowner: %3\nmodal: %4\nbuttons: %5\ntext: %6")
               .arg(box.caption, box.icon == QMessageBox::Critical ? u"error" : u"other",
-                  box.hasOwner ? u"a window" : u"none", box.buttons.join(u' '), box.text);
+                  box.hasOwner ? u"a window" : u"none",
+                  box.applicationModal ? u"application" : u"window", box.buttons.join(u' '),
+                  box.text);
     std::fputs(text.toUtf8().constData(), stdout);
 }
 
