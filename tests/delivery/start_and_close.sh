@@ -21,8 +21,9 @@ window=$(timeout 30 xdotool search --sync --onlyvisible --name '^Compound intere
 [ -n "$window" ] || fail "no window named \"Compound interest\" appeared within 30 seconds"
 echo "window $window"
 
-# The task bar shows _NET_WM_ICON; Qt sets it from the application's window icon.
-xprop -id "$window" _NET_WM_ICON | grep -q 'Icon (48 x 48)' ||
+# The task bar shows _NET_WM_ICON; Qt sets it from the application's window icon. grep reads
+# all of xprop's long output, as -q would stop early and fail the pipe.
+xprop -id "$window" _NET_WM_ICON | grep 'Icon (48 x 48)' >/dev/null ||
     fail "the window carries no 48-pixel icon"
 # FreeType maps the font files it draws with, so the map shows which Tahoma the program found.
 grep -q " $tahoma\$" "/proc/$pid/maps" || fail "the program has not loaded $tahoma"
