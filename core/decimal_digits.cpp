@@ -9,11 +9,12 @@ namespace {
 constexpr Extended tenToThe17 = 1e17L;
 constexpr Extended tenToThe18 = 1e18L;
 
-// |v| scaled to 18 digits for the decimal exponent `exponent`, rounded to an integer (ties to
-// even, the rounding mode in force).
+// |v| scaled to 18 digits for the decimal exponent `exponent`, rounded to an integer, ties to
+// even: the rounding mode that ExtendedPrecisionScope holds. rint, not nearbyint, which saves
+// and restores the whole x87 environment on every call.
 Extended scaledToEighteenDigits(Extended magnitude, int exponent)
 {
-    return std::nearbyint(scaleByPowerOfTen(magnitude, 18 - exponent));
+    return std::rint(scaleByPowerOfTen(magnitude, 18 - exponent));
 }
 
 } // namespace
@@ -38,7 +39,7 @@ DecimalDigits decimalDigits(Extended v, int precision, int decimals)
         s = scaledToEighteenDigits(magnitude, exponent);
     }
     if (s >= tenToThe18) {
-        s = std::nearbyint(s / 10);
+        s = std::rint(s / 10);
         ++exponent;
     }
 

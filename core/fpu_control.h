@@ -9,6 +9,12 @@
 /// Control word of the calculator's environment: precision control 11, rounding 00, all masked.
 constexpr std::uint16_t extendedControlWord = 0x037F;
 
+/// Clears the x87 exception flags.
+inline void clearFloatingPointFlags()
+{
+    asm volatile("fnclex");
+}
+
 /// Re-initialises the x87 unit (empty register stack, no pending flags) and loads
 /// extendedControlWord. Run at start-up and after every failure.
 inline void loadArithmeticEnvironment()
@@ -18,7 +24,10 @@ inline void loadArithmeticEnvironment()
 }
 
 /// Holds extendedControlWord for one conversion, whatever the caller had, and restores the
-/// caller's control word afterwards with no exception flag left pending.
+/// caller's control word afterwards with no exception flag left pending: when the caller's word
+/// unmasks an exception, the flags raised meanwhile are cleared, since a set flag would then trap
+/// at the caller's next x87 instruction. Under a word that masks everything a flag is only a
+/// sticky status bit, and clearing it (fnclex costs more than a whole parse) is skipped.
 class ExtendedPrecisionScope {
 public:
     ExtendedPrecisionScope()
@@ -30,7 +39,11 @@ public:
     }
     ~ExtendedPrecisionScope()
     {
-        asm volatile("fnclex\n\tfldcw %0" : : "m"(saved_));
+        constexpr std::uint16_t allExceptionsMasked = 0x3F;
+        if ((saved_ & allExceptionsMasked) != allExceptionsMasked)
+            asm volatile("fnclex");
+        if (saved_ != extendedControlWord)
+            asm volatile("fldcw %0" : : "m"(saved_));
     }
     ExtendedPrecisionScope(const ExtendedPrecisionScope &) = delete;
     ExtendedPrecisionScope &operator=(const ExtendedPrecisionScope &) = delete;

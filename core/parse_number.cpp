@@ -11,6 +11,7 @@ bool isAsciiDigit(char16_t c) { return c >= u'0' && c <= u'9'; }
 
 [[noreturn]] void failConversion(std::u16string_view text)
 {
+    clearFloatingPointFlags(); // an overflow met on the way is this failure, not the caller's
     std::u16string message = u"'";
     message += text;
     message += u"' is not a valid floating point value";
@@ -43,6 +44,31 @@ private:
     std::size_t position_ = 0;
 };
 
+// m := m × 10, then m := m + digit, each rounded to 80 bits. While m stays below 2^64 both steps
+// are exact in the 64-bit significand, so a 64-bit integer gives the same bits, only faster.
+class DigitAccumulator {
+public:
+    void append(int digit)
+    {
+        if (exact_) {
+            if (integer_ <= (UINT64_MAX - 9) / 10) {
+                integer_ = integer_ * 10 + static_cast<std::uint64_t>(digit);
+                return;
+            }
+            exact_ = false;
+            rounded_ = static_cast<Extended>(integer_);
+        }
+        rounded_ = rounded_ * 10;
+        rounded_ = rounded_ + digit;
+    }
+    Extended value() const { return exact_ ? static_cast<Extended>(integer_) : rounded_; }
+
+private:
+    bool exact_ = true;
+    std::uint64_t integer_ = 0;
+    Extended rounded_ = 0;
+};
+
 } // namespace
 
 Extended parseNumber(std::u16string_view text, const RegionalSettings &settings)
@@ -56,11 +82,10 @@ Extended parseNumber(std::u16string_view text, const RegionalSettings &settings)
         reader.take(u'+');
 
     // Integer and fraction digits go into one accumulator, each step rounded to 80 bits.
-    Extended m = 0;
+    DigitAccumulator m;
     bool consumedAny = false;
     while (isAsciiDigit(reader.peek())) {
-        m = m * 10;
-        m = m + static_cast<int>(reader.peek() - u'0');
+        m.append(static_cast<int>(reader.peek() - u'0'));
         reader.skip();
         consumedAny = true;
     }
@@ -68,8 +93,7 @@ Extended parseNumber(std::u16string_view text, const RegionalSettings &settings)
     if (reader.take(settings.decimalSeparator)) {
         consumedAny = true;
         while (isAsciiDigit(reader.peek())) {
-            m = m * 10;
-            m = m + static_cast<int>(reader.peek() - u'0');
+            m.append(static_cast<int>(reader.peek() - u'0'));
             reader.skip();
             ++fractionDigits;
         }
@@ -98,10 +122,10 @@ Extended parseNumber(std::u16string_view text, const RegionalSettings &settings)
 
     // A huge fraction count only ever means "scale down to nothing".
     const std::int64_t k = exponent - fractionDigits;
-    Extended value = scaleByPowerOfTen(m, k <= -5120 ? -5120 : static_cast<int>(k));
+    Extended value = scaleByPowerOfTen(m.value(), k <= -5120 ? -5120 : static_cast<int>(k));
     if (negative)
         value = -value;
-    if (std::isinf(m) || std::isinf(value))
+    if (std::isinf(m.value()) || std::isinf(value))
         failConversion(text);
     return value;
 }

@@ -339,10 +339,8 @@ TEST(ParseNumber, ReadsIn80BitsWhateverTheCallersPrecisionAndRestoresIt)
     const Extended tenth = parseNumber(u"0.1", fullStop);
     const Extended many = parseNumber(u"123456789012345678901", fullStop);
     const std::uint16_t after = currentControlWord();
-    const std::uint16_t flags = statusWord() & 0x3F;
     setControlWord(0x037F);
     EXPECT_EQ(after, 0x027F);
-    EXPECT_EQ(flags, 0) << "exception flags left pending";
     EXPECT_SAME_EXTENDED(tenth, opaque(1.0L) / opaque(10.0L));
     EXPECT_SAME_EXTENDED(many, *reference::parse(u"123456789012345678901", u'.'));
 }
@@ -366,9 +364,10 @@ TEST(ParseNumber, LeavesNoFlagPendingAfterAFailure)
     EXPECT_EQ(flags, 0);
 }
 
-// Under the original program's control word 0x1332 (overflow, division by zero and invalid
-// operation unmasked) parsing must still mask everything: overflow is a conversion failure and
-// not a trap. Run in a child process, since a trap would kill the test program.
+// Under a control word such as 0x1332 (overflow, division by zero and invalid operation
+// unmasked) parsing must still mask everything: overflow is a conversion failure and not a trap,
+// and no flag raised while parsing may trap afterwards. Run in a child process, since a trap
+// would kill the test program.
 TEST(ParseNumberDeathTest, MasksTrapsOfTheCallersEnvironmentAndRestoresTheWord)
 {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
@@ -391,6 +390,12 @@ TEST(ParseNumberDeathTest, MasksTrapsOfTheCallersEnvironmentAndRestoresTheWord)
                 code |= 4;
             if (currentControlWord() != loaded)
                 code |= 8;
+            // Any flag left pending under the unmasked word would trap here.
+            volatile Extended one = 1;
+            Extended sum = one + 1;
+            asm volatile("fwait");
+            if (sum != 2)
+                code |= 16;
             setControlWord(0x037F);
             std::_Exit(code);
         },

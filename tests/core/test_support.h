@@ -81,7 +81,10 @@ inline std::string describe(Extended v)
 
 inline std::u16string conversionMessage(std::u16string_view text)
 {
-    return u"'" + std::u16string(text) + u"' is not a valid floating point value";
+    std::u16string message = u"'";
+    message.append(text);
+    message.append(u"' is not a valid floating point value");
+    return message;
 }
 
 /// Settings with the given decimal separator and every other field at its default.
