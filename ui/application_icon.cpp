@@ -13,7 +13,8 @@ void installApplicationIcon()
     // size instead of a blurred scaling; PNG needs no image-format plugin.
     QIcon icon;
     for (const int size : { 16, 32, 48, 64, 128, 256 })
-        icon.addFile(QStringLiteral(":/icons/compound-interest-%1.png").arg(size), QSize(size, size));
+        icon.addFile(
+            QStringLiteral(":/icons/compound-interest-%1.png").arg(size), QSize(size, size));
     QApplication::setWindowIcon(icon);
 
     // Wayland compositors and task bars find the entry's name and icon through this.
