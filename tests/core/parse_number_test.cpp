@@ -71,9 +71,14 @@ TEST_P(ParseTable, ReferenceModelAgreesOnFailure)
 
 const std::optional<Extended> fails = std::nullopt;
 
-std::u16string repeat(char16_t unit, std::size_t count)
+// prefix, then `count` times `unit`, then suffix (appended: operator+ on these trips a false
+// -Wrestrict in g++ 12).
+std::u16string padded(std::u16string prefix, char16_t unit, std::size_t count,
+    std::u16string_view suffix = u"")
 {
-    return std::u16string(count, unit);
+    prefix.append(count, unit);
+    prefix.append(suffix);
+    return prefix;
 }
 
 std::vector<ParseCase> edgeCases()
@@ -233,10 +238,10 @@ std::vector<ParseCase> edgeCases()
         { u"2\u00B2", u'.', fails },       // superscript two
         { u"1e\u0665", u'.', fails },
         // long digit strings: per-digit rounding, overflow of the accumulation
-        { u"1" + repeat(u'0', 4932), u'.', *reference::parse(u"1" + repeat(u'0', 4932), u'.') },
-        { u"1" + repeat(u'0', 4933), u'.', fails },
-        { u"0." + repeat(u'0', 6000) + u"1", u'.', 0.0L },
-        { u"0." + repeat(u'1', 6000), u'.', fails }, // the accumulation exceeds the range
+        { padded(u"1", u'0', 4932), u'.', *reference::parse(padded(u"1", u'0', 4932), u'.') },
+        { padded(u"1", u'0', 4933), u'.', fails },
+        { padded(u"0.", u'0', 6000, u"1"), u'.', 0.0L },
+        { padded(u"0.", u'1', 6000), u'.', fails }, // the accumulation exceeds the range
         { u"123456789012345678901234567890", u'.',
             *reference::parse(u"123456789012345678901234567890", u'.') },
         { u"0.30000000000000000000000001", u'.',
