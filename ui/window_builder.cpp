@@ -73,6 +73,30 @@ Sizing sizingOf(const ControlRow &row)
     return Sizing::Scaled;
 }
 
+// What a screen reader announces: a field by the caption below it (the label also names the
+// field as its buddy), a button by its caption; the hint, where there is one, as the description.
+void describeForAssistiveTechnology(const std::vector<BuiltControl> &built,
+    const QHash<QString, QWidget *> &byName)
+{
+    for (const BuiltControl &control : built) {
+        const ControlRow &row = *control.row;
+        if (row.kind == ControlKind::Field) {
+            const std::string_view labelName = captionLabelOf(row.name);
+            auto *label = qobject_cast<QLabel *>(
+                byName.value(QString::fromLatin1(labelName.data(), labelName.size())));
+            if (label) {
+                label->setBuddy(control.widget);
+                control.widget->setAccessibleName(label->text());
+            }
+        } else if (row.kind == ControlKind::Button) {
+            control.widget->setAccessibleName(QString::fromUtf8(row.caption));
+        } else {
+            continue;
+        }
+        control.widget->setAccessibleDescription(QString::fromUtf8(row.hint));
+    }
+}
+
 } // namespace
 
 std::vector<BuiltControl> buildControls(QWidget *clientArea)
@@ -90,6 +114,8 @@ std::vector<BuiltControl> buildControls(QWidget *clientArea)
         byName.insert(control->objectName(), control);
         built.push_back({ row, control });
     }
+
+    describeForAssistiveTechnology(built, byName);
 
     QWidget *previous = nullptr;
     for (const ControlRow *row : keyboardOrder()) {

@@ -1,6 +1,7 @@
 #include "window_layout.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -84,6 +85,13 @@ const ControlRow panel4Children[] = {
     { "Edit8", ControlKind::Field, "Panel4", { 15, 71, 105, 21 }, "", "", windowFont, 1 },
 };
 
+// Each field and the label that captions it, just below it on screen.
+const std::pair<std::string_view, std::string_view> fieldCaptions[] = {
+    { "Edit1", "Label2" }, { "Edit2", "Label3" }, { "Edit3", "Label4" }, { "Edit4", "Label5" },
+    { "Edit5", "Label6" }, { "Edit6", "Label7" }, { "Edit7", "Label8" }, { "Edit8", "Label11" },
+    { "Edit9", "Label10" }, { "Edit10", "Label13" }, { "Edit11", "Label14" },
+};
+
 // clang-format on
 
 struct ParentTable
@@ -155,4 +163,13 @@ std::vector<const ControlRow *> keyboardOrder()
     std::vector<const ControlRow *> order;
     appendInTabOrder("", order);
     return order;
+}
+
+std::string_view captionLabelOf(std::string_view field)
+{
+    for (const auto &[edit, label] : fieldCaptions) {
+        if (edit == field)
+            return label;
+    }
+    return {};
 }

@@ -60,3 +60,7 @@ std::vector<const ControlRow *> creationOrder();
 /// The controls that take the keyboard focus, in the order Tab visits them: the window's children
 /// by tab place, a panel standing for its own children by their tab places.
 std::vector<const ControlRow *> keyboardOrder();
+
+/// The label that captions `field` on screen, e.g. "Label3" for "Edit2"; "" for any other name.
+/// Screen readers announce a field by its caption.
+std::string_view captionLabelOf(std::string_view field);
