@@ -7,6 +7,8 @@
 
 #include <cups/cups.h>
 
+#include <dlfcn.h>
+
 namespace {
 
 [[noreturn]] void fail(std::u16string_view text)
@@ -24,9 +26,14 @@ bool submittedToCups(const QPrinter &printer)
 
 /// Whether the last CUPS request of this thread failed. cupsPrintFile() always ends with a
 /// request of its own, so right after a submission this is that submission's answer.
+/// libcups is looked up in the process rather than linked: Qt's CUPS print plugin has loaded it
+/// by the time a job was submitted, and linking it would load it, with the TLS and Kerberos
+/// libraries it needs, into every start of the calculator.
 bool cupsRefusedLastRequest()
 {
-    return cupsLastError() > IPP_STATUS_OK_EVENTS_COMPLETE;
+    using LastError = decltype(&cupsLastError);
+    const auto lastError = reinterpret_cast<LastError>(dlsym(RTLD_DEFAULT, "cupsLastError"));
+    return lastError && lastError() > IPP_STATUS_OK_EVENTS_COMPLETE;
 }
 
 } // namespace

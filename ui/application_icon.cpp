@@ -9,10 +9,12 @@ void installApplicationIcon()
     // linker would leave them out of the program.
     Q_INIT_RESOURCE(app_icon);
 
-    // Every size the hicolor theme gets, so that the title bar and the task bar each pick a drawn
-    // size instead of a blurred scaling; PNG needs no image-format plugin.
+    // The drawn sizes a title bar and a task bar pick from, so that neither scales a blurred
+    // one; PNG needs no image-format plugin. Each size is decoded at start-up and sent to the
+    // window system, so the large ones, which only launchers show, come from the installed
+    // hicolor theme through the desktop entry instead.
     QIcon icon;
-    for (const int size : { 16, 32, 48, 64, 128, 256 })
+    for (const int size : { 16, 32, 48, 64 })
         icon.addFile(
             QStringLiteral(":/icons/compound-interest-%1.png").arg(size), QSize(size, size));
     QApplication::setWindowIcon(icon);
