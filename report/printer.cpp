@@ -26,14 +26,19 @@ bool submittedToCups(const QPrinter &printer)
 
 /// Whether the last CUPS request of this thread failed. cupsPrintFile() always ends with a
 /// request of its own, so right after a submission this is that submission's answer.
-/// libcups is looked up in the process rather than linked: Qt's CUPS print plugin has loaded it
-/// by the time a job was submitted, and linking it would load it, with the TLS and Kerberos
-/// libraries it needs, into every start of the calculator.
+/// libcups is taken from the process rather than linked: Qt's CUPS print plugin has loaded it
+/// (privately, so its symbols are not global) by the time a job was submitted, and linking it
+/// would load it, with the TLS and Kerberos libraries it needs, into every start of the program.
 bool cupsRefusedLastRequest()
 {
+    void *libcups = dlopen("libcups.so.2", RTLD_LAZY | RTLD_NOLOAD);
+    if (!libcups)
+        return false; // no CUPS in the process: nothing was submitted to it
     using LastError = decltype(&cupsLastError);
-    const auto lastError = reinterpret_cast<LastError>(dlsym(RTLD_DEFAULT, "cupsLastError"));
-    return lastError && lastError() > IPP_STATUS_OK_EVENTS_COMPLETE;
+    const auto lastError = reinterpret_cast<LastError>(dlsym(libcups, "cupsLastError"));
+    const bool refused = lastError && lastError() > IPP_STATUS_OK_EVENTS_COMPLETE;
+    dlclose(libcups); // drops only the reference taken above
+    return refused;
 }
 
 } // namespace
