@@ -1,4 +1,4 @@
-// libFuzzer target on parse-number (Part 1.3). Each input is taken as text twice: as UTF-16
+// libFuzzer target on parse-number. Each input is taken as text twice: as UTF-16
 // code units (little-endian byte pairs, an odd last byte dropped) and as Latin-1 bytes (one unit
 // per byte), and each text is read under both separators, full stop and comma. For every read:
 //   - it fails with EConvertError carrying "'<text>' is not a valid floating point value", or it

@@ -1,4 +1,4 @@
-// The checked steps of extended arithmetic (Parts 1.2 and 2.1): which fault each step meets,
+// The checked steps of extended arithmetic: which fault each step meets,
 // with its class and message, and that underflow and inexact results are no faults.
 
 #include "checked_arithmetic.h"

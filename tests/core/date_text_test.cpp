@@ -1,4 +1,4 @@
-// Date values, today's date and short date text (Part 1.3).
+// Date values, today's date and short date text.
 
 #include "date_text.h"
 #include "test_support.h"

@@ -1,4 +1,4 @@
-// The calculator values and the input gathering BringInData (Part 1.1).
+// The calculator values and the input gathering BringInData.
 
 #include "calculator_values.h"
 #include "gathering.h"

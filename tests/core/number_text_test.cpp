@@ -1,4 +1,4 @@
-// fixed three-decimal text and general text (Part 1.3): both worked-example tables, the limits,
+// fixed three-decimal text and general text: both worked-example tables, the limits,
 // both separators, digit generation against the reference transcription, and the property that
 // every text reads back with parse-number under the same settings.
 

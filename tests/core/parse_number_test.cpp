@@ -1,4 +1,4 @@
-// parse-number (Part 1.3): every edge case of the Part, both separators, the exact failure
+// parse-number: every edge case, both separators, the exact failure
 // message, exact 80-bit results, the caller's x87 state, and a seeded sweep against the
 // reference transcription of the algorithm.
 

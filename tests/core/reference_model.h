@@ -1,8 +1,8 @@
 #pragma once
 
-// An independent, deliberately plain transcription of the algorithms of Part 1.3 of the
-// specification (power-of-ten scaling, parse-number, digit generation, fixed three-decimal text,
-// general text, exponent form). The tests compare the core with it bit for bit on tables and on
+// An independent, deliberately plain transcription of the number-text algorithms (power-of-ten
+// scaling, parse-number, digit generation, fixed three-decimal text, general text, exponent
+// form). The tests compare the core with it bit for bit on tables and on
 // seeded random sweeps. It relies on the compiler turning each decimal literal below into the
 // nearest 80-bit value, and on the default x87 environment (64-bit significand, round to
 // nearest) of the test process.

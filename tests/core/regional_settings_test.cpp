@@ -1,4 +1,4 @@
-// The regional settings record (Part 1.3): defaults and the rules of regionalSettingsFrom.
+// The regional settings record: defaults and the rules of regionalSettingsFrom.
 
 #include "date_text.h"
 #include "regional_settings.h"

@@ -1,5 +1,5 @@
-// The four solves and "Load test defaults" (Part 1.2) on MemoryFields: the worked chain, every
-// failure row of every solve in the Part's order, with class and message, and what a failed
+// The four solves and "Load test defaults" on MemoryFields: the worked chain, every
+// failure row of every solve in the order it meets them, with class and message, and what a failed
 // solve leaves behind.
 
 #include "calculator_values.h"
