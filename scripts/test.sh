@@ -5,17 +5,30 @@ set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 "$root/scripts/install-deps.sh"
 
+passed=0
+# Runs ctest with the given arguments and counts the tests that passed.
+run_ctest() {
+    local log
+    log="$(mktemp)"
+    ctest --output-on-failure "$@" | tee "$log"
+    local count
+    count="$(sed -n 's/.*tests passed, 0 tests failed out of \([0-9]*\).*/\1/p' "$log" | tail -n 1)"
+    passed=$((passed + ${count:-0}))
+    rm -f "$log"
+}
+
 echo "== build and test"
 "$root/scripts/build.sh" "$root/build"
-ctest --test-dir "$root/build" --output-on-failure --timeout 600
+run_ctest --test-dir "$root/build" --timeout 600
 
 echo "== sanitizer build and test (ASan + UBSan)"
 "$root/scripts/build.sh" "$root/build-sanitize" -DCOMPOUND_SANITIZE=ON -DCOMPOUND_BUILD_BENCH=OFF
 # The core's tests run with leak checking; Qt and fontconfig keep caches alive until exit, so the
 # window's and the report's tests run without it.
-ctest --test-dir "$root/build-sanitize" --output-on-failure --timeout 900 -L core
-ASAN_OPTIONS=detect_leaks=0 ctest --test-dir "$root/build-sanitize" --output-on-failure \
-    --timeout 900 -LE core
+run_ctest --test-dir "$root/build-sanitize" --timeout 900 -L core
+ASAN_OPTIONS=detect_leaks=0 run_ctest --test-dir "$root/build-sanitize" --timeout 900 -LE core
 
 echo "== fuzzing parse-number"
 "$root/fuzz/run.sh" "${FUZZ_SECONDS:-60}"
+
+echo "tests: $passed passed, 0 failed"
