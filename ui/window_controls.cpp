@@ -3,9 +3,14 @@
 #include <QFocusEvent>
 #include <QKeyEvent>
 
+#include <limits>
+
 EditField::EditField(QWidget *parent)
     : QLineEdit(parent)
 {
+    // A field has no length limit of its own; a line edit would otherwise cut what is typed,
+    // pasted or written into it at 32767 characters.
+    setMaxLength(std::numeric_limits<int>::max());
 }
 
 void EditField::focusInEvent(QFocusEvent *event)

@@ -16,6 +16,7 @@
 #include <QScreen>
 #include <QTest>
 
+#include <limits>
 #include <memory>
 
 namespace {
@@ -95,6 +96,7 @@ private Q_SLOTS:
     void keyboardOrderRoundTrip();
     void focusStartsOnCalculateTotal();
     void fieldsSelectAllOnKeyboardFocusOnly();
+    void fieldsHaveNoLengthLimit();
     void enterAndSpaceClickTheFocusedButtonOnly();
 
     void buttonsRunTheCoreEndToEnd();
@@ -239,7 +241,7 @@ void MainWindowTest::controlsMatchTheStoredLayout()
     } else if (auto *field = qobject_cast<QLineEdit *>(control)) {
         QCOMPARE(field->text(), QString());
         QVERIFY(!field->isReadOnly());
-        QCOMPARE(field->maxLength(), 32767); // Qt's own default: no limit of ours
+        QCOMPARE(field->maxLength(), std::numeric_limits<int>::max()); // no limit of its own
         QVERIFY(field->hasFrame());
         QCOMPARE(field->alignment() & Qt::AlignHorizontal_Mask, Qt::AlignLeft);
     } else {
@@ -453,6 +455,17 @@ void MainWindowTest::fieldsSelectAllOnKeyboardFocusOnly()
     QTest::mouseClick(form_->Edit10, Qt::LeftButton, {}, QPoint(4, form_->Edit10->height() / 2));
     QCOMPARE(QApplication::focusWidget(), form_->Edit10);
     QVERIFY(!form_->Edit10->hasSelectedText());
+}
+
+// A field keeps whatever it is given, however long (a line edit stops at 32767 characters unless
+// told otherwise): the report prints field texts as they stand.
+void MainWindowTest::fieldsHaveNoLengthLimit()
+{
+    const std::u16string longText(100000, u'7');
+    for (int edit = 1; edit <= 11; ++edit) {
+        form_->setText(edit, longText);
+        QCOMPARE(form_->text(edit).size(), longText.size());
+    }
 }
 
 void MainWindowTest::enterAndSpaceClickTheFocusedButtonOnly()
