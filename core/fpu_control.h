@@ -12,7 +12,7 @@ constexpr std::uint16_t extendedControlWord = 0x037F;
 /// Clears the x87 exception flags.
 inline void clearFloatingPointFlags()
 {
-    asm volatile("fnclex");
+    asm volatile("fnclex" : : : "memory");
 }
 
 /// Re-initialises the x87 unit (empty register stack, no pending flags) and loads
@@ -20,7 +20,7 @@ inline void clearFloatingPointFlags()
 inline void loadArithmeticEnvironment()
 {
     const std::uint16_t word = extendedControlWord;
-    asm volatile("fninit\n\tfldcw %0" : : "m"(word));
+    asm volatile("fninit\n\tfldcw %0" : : "m"(word) : "memory");
 }
 
 /// Holds extendedControlWord for one conversion, whatever the caller had, and restores the
@@ -34,16 +34,18 @@ public:
     {
         asm volatile("fnstcw %0" : "=m"(saved_));
         const std::uint16_t word = extendedControlWord;
+        // The memory clobbers keep the compiler from moving the calculation's loads and stores
+        // across the change of control word.
         if (saved_ != word)
-            asm volatile("fldcw %0" : : "m"(word));
+            asm volatile("fldcw %0" : : "m"(word) : "memory");
     }
     ~ExtendedPrecisionScope()
     {
         constexpr std::uint16_t allExceptionsMasked = 0x3F;
         if ((saved_ & allExceptionsMasked) != allExceptionsMasked)
-            asm volatile("fnclex");
+            clearFloatingPointFlags();
         if (saved_ != extendedControlWord)
-            asm volatile("fldcw %0" : : "m"(saved_));
+            asm volatile("fldcw %0" : : "m"(saved_) : "memory");
     }
     ExtendedPrecisionScope(const ExtendedPrecisionScope &) = delete;
     ExtendedPrecisionScope &operator=(const ExtendedPrecisionScope &) = delete;
