@@ -21,13 +21,20 @@ Extended logOfGrowthPerPeriod(const CalculatorValues &v)
     return naturalLog(add(q, 1));
 }
 
+// Every solve begins alike: gather all items but its target, and stop quietly when a field failed.
+bool gatheredAllBut(int target, CalculatorValues &values, CalculatorFields &fields,
+    const RegionalSettings &settings)
+{
+    BringInData(target, values, fields, settings);
+    return values.ErrorFlag == 0;
+}
+
 } // namespace
 
 void calculateTotal(CalculatorValues &values, CalculatorFields &fields,
     const RegionalSettings &settings)
 {
-    BringInData(1, values, fields, settings);
-    if (values.ErrorFlag == 1)
+    if (!gatheredAllBut(1, values, fields, settings))
         return;
     ExtendedPrecisionScope extendedPrecision;
 
@@ -50,8 +57,7 @@ void calculateTotal(CalculatorValues &values, CalculatorFields &fields,
 void calculateYears(CalculatorValues &values, CalculatorFields &fields,
     const RegionalSettings &settings)
 {
-    BringInData(5, values, fields, settings);
-    if (values.ErrorFlag == 1)
+    if (!gatheredAllBut(5, values, fields, settings))
         return;
     ExtendedPrecisionScope extendedPrecision;
 
@@ -68,8 +74,7 @@ void calculateYears(CalculatorValues &values, CalculatorFields &fields,
 void calculatePrincipal(CalculatorValues &values, CalculatorFields &fields,
     const RegionalSettings &settings)
 {
-    BringInData(2, values, fields, settings);
-    if (values.ErrorFlag == 1)
+    if (!gatheredAllBut(2, values, fields, settings))
         return;
     ExtendedPrecisionScope extendedPrecision;
 
@@ -86,8 +91,7 @@ void calculateInterestPercent(CalculatorValues &values, CalculatorFields &fields
     const RegionalSettings &settings)
 {
     // The gathering divides the old rate by 100; it is replaced below before anything reads it.
-    BringInData(3, values, fields, settings);
-    if (values.ErrorFlag == 1)
+    if (!gatheredAllBut(3, values, fields, settings))
         return;
     ExtendedPrecisionScope extendedPrecision;
 
