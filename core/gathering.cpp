@@ -2,6 +2,7 @@
 
 #include "checked_arithmetic.h"
 #include "exceptions.h"
+#include "fpu_control.h"
 #include "number_text.h"
 
 #include <array>
@@ -36,6 +37,7 @@ void BringInData(int ItemNo, CalculatorValues &values, CalculatorFields &fields,
         try {
             // Field k holds item k. A value beyond the double range fails when stored.
             const Extended converted = parseNumber(fields.text(item), settings);
+            const ExtendedPrecisionScope precision; // a message dialog may have left another
             values.*input.value = storedAsDouble(converted);
         } catch (...) { // whatever the failure, the item is reported and left as it was
             fields.showMessage(input.message);
@@ -43,5 +45,6 @@ void BringInData(int ItemNo, CalculatorValues &values, CalculatorFields &fields,
         }
     }
     // The rate was typed in percent. Dividing a double by 100 cannot fail.
+    const ExtendedPrecisionScope precision;
     values.InterestRate = static_cast<double>(static_cast<Extended>(values.InterestRate) / 100);
 }

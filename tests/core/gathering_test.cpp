@@ -1,6 +1,7 @@
 // The calculator values and the input gathering BringInData.
 
 #include "calculator_values.h"
+#include "fpu_control.h"
 #include "gathering.h"
 #include "memory_fields.h"
 #include "test_support.h"
@@ -257,6 +258,40 @@ TEST(Gathering, AcceptsZeroNegativeAndFractionalValues)
     EXPECT_EQ(values.InitialP, 0);
     EXPECT_EQ(values.Ncompounded, 0.25);
     EXPECT_EQ(values.Tenure, -4.5);
+}
+
+// A message dialog runs an event loop, and whatever runs in it may leave the x87 unit rounding
+// another way. The items stored after the dialog, and the rate's division, still round to nearest.
+class FieldsWhoseDialogRoundsTowardsZero final : public CalculatorFields {
+public:
+    std::u16string text(int editNumber) const override { return fields.text(editNumber); }
+    void setText(int editNumber, const std::u16string &text) override
+    {
+        fields.setText(editNumber, text);
+    }
+    void showMessage(const std::u16string &text) override
+    {
+        fields.showMessage(text);
+        const std::uint16_t towardsZero = 0x0F7F;
+        asm volatile("fldcw %0" : : "m"(towardsZero) : "memory");
+    }
+
+    MemoryFields fields;
+};
+
+TEST(Gathering, ValuesAfterAMessageRoundToNearestWhateverTheDialogLeft)
+{
+    FieldsWhoseDialogRoundsTowardsZero fields;
+    fields.fields = fieldsWith({ u"", u"bad", u"0.1", u"0.7", u"0.1" });
+    CalculatorValues values = sentinelValues();
+    BringInData(1, values, fields, RegionalSettings {});
+    const std::uint16_t left = currentControlWord();
+    loadArithmeticEnvironment();
+    EXPECT_EQ(left, 0x0F7F); // the caller's environment is the caller's
+    EXPECT_EQ(shown(fields.fields), shown({ message2 }));
+    EXPECT_EQ(values.InterestRate, rateFraction(0.1));
+    EXPECT_EQ(values.Ncompounded, 0.7);
+    EXPECT_EQ(values.Tenure, 0.1);
 }
 
 } // namespace
