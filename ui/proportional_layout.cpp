@@ -13,8 +13,6 @@
 
 int scaledLength(int reference, int client, int design)
 {
-    if (reference <= 0)
-        return reference;
     // Whole numbers throughout: floor(reference × client / design + 1/2) with no rounding error.
     const long long numerator = 2LL * reference * client + design;
     const auto rounded = static_cast<int>(numerator / (2LL * design));

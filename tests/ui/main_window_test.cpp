@@ -16,6 +16,7 @@
 #include <QScreen>
 #include <QTest>
 
+#include <algorithm>
 #include <limits>
 #include <memory>
 
@@ -162,7 +163,8 @@ void MainWindowTest::controlsMatchTheStoredLayout_data()
     QTest::newRow("Panel2") << window << QRect(170, 168, 126, 129) << "" << "" << 0 << false << none;
     QTest::newRow("Panel3") << window << QRect(482, 168, 127, 129) << "" << "" << 0 << false << none;
     QTest::newRow("Panel4") << window << QRect(328, 168, 136, 129) << "" << "" << 0 << false << none;
-    QTest::newRow("Panel5") << window << QRect(0, 0, 609, 153) << "" << "" << 0 << false << none;
+    // Panel5 is stored at the corner; like every laid-out position, its own is at least 1.
+    QTest::newRow("Panel5") << window << QRect(1, 1, 609, 153) << "" << "" << 0 << false << none;
     QTest::newRow("Button5") << window << QRect(488, 355, 121, 31) << "Load test defaults" << "Experiment with the calculator with examples" << 0 << false << none;
     QTest::newRow("Button6") << window << QRect(488, 392, 121, 26) << "Print results" << "" << 0 << false << none;
     QTest::newRow("Label1") << "Panel5" << QRect(177, 8, 230, 16) << "Calculations  for compound interest" << "" << 10 << true << white();
@@ -339,7 +341,10 @@ void MainWindowTest::doubleSizeDoublesEverythingButFieldHeights()
     QCOMPARE(form_->Label12->font().pixelSize(), pixelsForPoints(20));
     QCOMPARE(form_->Label20->font().pixelSize(), pixelsForPoints(16));
     for (const ControlRow *row : creationOrder()) {
-        const QRect doubled(row->geometry.topLeft() * 2, row->geometry.size() * 2);
+        // A position stored as 0 (Panel5's corner) is laid out as 1, as at every size.
+        const QPoint corner(
+            std::max(1, 2 * row->geometry.left()), std::max(1, 2 * row->geometry.top()));
+        const QRect doubled(corner, row->geometry.size() * 2);
         QWidget *control = clientAreaOf(*form_)->findChild<QWidget *>(row->name);
         QVERIFY(control);
         QCOMPARE(control->pos(), doubled.topLeft());
@@ -385,9 +390,7 @@ void MainWindowTest::nothingVanishesAtATinySize()
         for (QWidget *control : controlsOf(*form_)) {
             const QString name = control->objectName();
             QVERIFY2(control->width() >= 1 && control->height() >= 1, qPrintable(name));
-            // Only Panel5 lies at the very corner of the client area by design.
-            if (name != u"Panel5")
-                QVERIFY2(control->x() >= 1 && control->y() >= 1, qPrintable(name));
+            QVERIFY2(control->x() >= 1 && control->y() >= 1, qPrintable(name));
             QVERIFY2(control->font().pixelSize() >= 1, qPrintable(name));
         }
     }

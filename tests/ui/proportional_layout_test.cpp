@@ -35,7 +35,7 @@ void ProportionalLayoutTest::scaledLengthRoundsHalfUp_data()
     QTest::newRow("just above a half rounds up") << 129 << 500 << 439 << 147; // 146.92
     QTest::newRow("a sliver stays 1 pixel") << 1 << 1 << 613 << 1;
     QTest::newRow("an empty client area leaves 1") << 609 << 0 << 613 << 1;
-    QTest::newRow("zero stays zero") << 0 << 1226 << 613 << 0;
+    QTest::newRow("zero becomes 1 pixel") << 0 << 613 << 613 << 1;
     QTest::newRow("no overflow on a huge screen") << 609 << 16384 << 613 << 16277; // 16277.2
 }
 
@@ -61,8 +61,8 @@ void ProportionalLayoutTest::scaledRectangles_data()
         << QRect(16, 16, 108, 33) << wide << QRect(32, 16, 216, 33);
     QTest::newRow("Label9, twice as wide")
         << QRect(460, 424, 149, 30) << wide << QRect(920, 424, 298, 30);
-    QTest::newRow("Panel5, twice the size")
-        << QRect(0, 0, 609, 153) << QSize(1226, 878) << QRect(0, 0, 1218, 306);
+    QTest::newRow("Panel5, twice the size: its corner stays 1 pixel in")
+        << QRect(0, 0, 609, 153) << QSize(1226, 878) << QRect(1, 1, 1218, 306);
     QTest::newRow("Panel3 at 700 x 500")
         << QRect(482, 168, 127, 129) << QSize(700, 500) << QRect(550, 191, 145, 147);
     QTest::newRow("Label9 at 1 x 1")
