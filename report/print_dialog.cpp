@@ -1,6 +1,7 @@
 #include "print_dialog.h"
 
 #include <QPrintDialog>
+#include <QPrinter>
 #include <QWidget>
 
 PrintDialog::PrintDialog(QWidget *owner)
@@ -10,9 +11,16 @@ PrintDialog::PrintDialog(QWidget *owner)
 
 bool PrintDialog::execute(QPrinter &printer)
 {
+    // Qt's dialog selects a queue on the printer as soon as it is picked in the list, and leaves
+    // it selected when the dialog is cancelled: Cancel puts the printer's own back.
+    const QString printerName = printer.printerName();
     QPrintDialog dialog(&printer, qobject_cast<QWidget *>(parent()));
     dialog.setOptions(options());
-    return dialog.exec() == QDialog::Accepted;
+    if (dialog.exec() == QDialog::Accepted)
+        return true;
+    if (printer.printerName() != printerName)
+        printer.setPrinterName(printerName);
+    return false;
 }
 
 QAbstractPrintDialog::PrintDialogOptions PrintDialog::options()

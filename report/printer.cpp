@@ -48,7 +48,10 @@ std::unique_ptr<QPrinter> systemDefaultPrinter()
     const QPrinterInfo info = QPrinterInfo::defaultPrinter();
     if (info.isNull() || !QPrinterInfo::availablePrinterNames().contains(info.printerName()))
         return nullptr;
-    return std::make_unique<QPrinter>(info, QPrinter::HighResolution);
+    auto printer = std::make_unique<QPrinter>(info, QPrinter::HighResolution);
+    // The first print dialog opens on the printer's defaults, one of which is no collation.
+    printer->setCollateCopies(false);
+    return printer;
 }
 
 PrinterObject::PrinterObject(DefaultPrinterLookup lookup)

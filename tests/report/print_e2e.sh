@@ -188,6 +188,18 @@ pages="$(pdfinfo "${printed[0]}" | sed -n 's/^Pages:[[:space:]]*//p')"
 [ "$pages" = 2 ] || fail "two copies gave $pages pages"
 rm -f "${printed[0]}"
 
+# Cancel in Qt's dialog after picking another queue keeps the printer as it was, and prints
+# nothing. A new printer object starts with collation off, as the dialog's defaults have it.
+lpadmin -p Other -E -v cups-pdf:/ -m lsb/usr/cups-pdf/CUPS-PDF_opt.ppd 2> /dev/null
+press "another queue picked, then Cancel" "$driver" --cancel-after Other
+[ "$pressed_status" -eq 0 ] && grep -qx "cancelled" "$work/driver.out" \
+    || fail "the dialog was not cancelled"
+grep -qx "current printer: PDF" "$work/driver.out" || fail "Cancel changed the current printer"
+grep -qx "collate copies: no" "$work/driver.out" || fail "the printer starts with collation on"
+wait_for_queue
+[ -z "$(new_pdfs)" ] || fail "something was printed: $(new_pdfs)"
+lpadmin -x Other
+
 # The queue chosen in the dialog is deleted before OK.
 press "the chosen queue vanishes" "$driver" --while-dialog "lpadmin -x PDF"
 expect_failure "Operation not supported on selected printer"

@@ -5,8 +5,11 @@
 // Prints "date: <the short date text of today>", then either "printed" or the failure as
 // "<class name>: <message>" (exit code 1).
 //
-//   --copies N          the dialog sets N copies before OK
+//   --copies N          the dialog sets N collated copies before OK
 //   --while-dialog CMD  the dialog runs the shell command CMD before OK
+//   --cancel-after NAME Qt's own print dialog is shown instead; the user picks the queue NAME in
+//                       it and cancels. Prints "cancelled", then "current printer: <name>" and
+//                       "collate copies: yes|no" of the printer object afterwards.
 
 #include "calculator_values.h"
 #include "exceptions.h"
@@ -18,8 +21,11 @@
 #include "solve_operations.h"
 
 #include <QApplication>
+#include <QComboBox>
+#include <QPrintDialog>
 #include <QPrinter>
 #include <QProcess>
+#include <QTimer>
 
 #include <cstdio>
 
@@ -30,8 +36,11 @@ class AnsweringDialog final : public PrintDialogRunner
 public:
     bool execute(QPrinter &printer) override
     {
-        if (copies > 0)
+        if (copies > 0) {
             printer.setCopyCount(copies);
+            // cups-pdf writes uncollated copies once, leaving them to a printer it does not have.
+            printer.setCollateCopies(true);
+        }
         if (!command.isEmpty())
             QProcess::execute(QStringLiteral("/bin/sh"), { QStringLiteral("-c"), command });
         return true;
@@ -41,19 +50,52 @@ public:
     QString command;
 };
 
+/// Qt's own print dialog, in which the user picks another queue and then cancels.
+class PickingThenCancelling final : public PrintDialogRunner
+{
+public:
+    bool execute(QPrinter &printer) override
+    {
+        QTimer::singleShot(0, [this] {
+            auto *shown = qobject_cast<QPrintDialog *>(QApplication::activeModalWidget());
+            if (!shown) {
+                std::printf("no print dialog\n");
+                std::fflush(stdout);
+                std::_Exit(2);
+            }
+            for (QComboBox *printers : shown->findChildren<QComboBox *>()) {
+                const int index = printers->findText(queue);
+                if (index >= 0)
+                    printers->setCurrentIndex(index);
+            }
+            shown->reject();
+        });
+        return dialog.execute(printer);
+    }
+
+    QString queue;
+    PrintDialog dialog { nullptr };
+};
+
 } // namespace
 
 int main(int argc, char **argv)
 {
     QApplication application(argc, argv);
     AnsweringDialog dialog;
+    PickingThenCancelling cancelling;
     const QStringList arguments = application.arguments();
     for (qsizetype i = 1; i + 1 < arguments.size(); i += 2) {
         if (arguments[i] == QLatin1String("--copies"))
             dialog.copies = arguments[i + 1].toInt();
         else if (arguments[i] == QLatin1String("--while-dialog"))
             dialog.command = arguments[i + 1];
+        else if (arguments[i] == QLatin1String("--cancel-after"))
+            cancelling.queue = arguments[i + 1];
     }
+    PrintDialogRunner &answering = cancelling.queue.isEmpty()
+        ? static_cast<PrintDialogRunner &>(dialog)
+        : cancelling;
 
     MemoryFields fields;
     CalculatorValues values;
@@ -63,11 +105,17 @@ int main(int argc, char **argv)
     const std::u16string date = shortDateText(todaysDate(), regionalSettings());
     std::printf("date: %s\n", QString::fromStdU16String(date).toUtf8().constData());
     try {
-        printResults(fields, values, dialog, Printer());
+        printResults(fields, values, answering, Printer());
     } catch (const Exception &failure) {
         std::printf("%s: %s\n", failure.className(),
             QString::fromStdU16String(failure.message()).toUtf8().constData());
         return 1;
+    }
+    if (!cancelling.queue.isEmpty()) {
+        const QPrinter &current = Printer().current();
+        std::printf("cancelled\ncurrent printer: %s\ncollate copies: %s\n",
+            current.printerName().toUtf8().constData(), current.collateCopies() ? "yes" : "no");
+        return 0;
     }
     std::printf("printed\n");
     return 0;
