@@ -93,9 +93,8 @@ int main(int argc, char **argv)
         else if (arguments[i] == QLatin1String("--cancel-after"))
             cancelling.queue = arguments[i + 1];
     }
-    PrintDialogRunner &answering = cancelling.queue.isEmpty()
-        ? static_cast<PrintDialogRunner &>(dialog)
-        : cancelling;
+    PrintDialogRunner &answering
+        = cancelling.queue.isEmpty() ? static_cast<PrintDialogRunner &>(dialog) : cancelling;
 
     MemoryFields fields;
     CalculatorValues values;
