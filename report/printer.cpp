@@ -9,6 +9,8 @@
 
 #include <dlfcn.h>
 
+#include <string>
+
 namespace {
 
 [[noreturn]] void fail(std::u16string_view text)
@@ -24,21 +26,40 @@ bool submittedToCups(const QPrinter &printer)
     return printer.outputFormat() == QPrinter::NativeFormat && printer.outputFileName().isEmpty();
 }
 
-/// Whether the last CUPS request of this thread failed. cupsPrintFile() always ends with a
-/// request of its own, so right after a submission this is that submission's answer.
+/// The answer to the last CUPS request of this thread, and the name CUPS gives it.
 /// libcups is taken from the process rather than linked: Qt's CUPS print plugin has loaded it
-/// (privately, so its symbols are not global) by the time a job was submitted, and linking it
-/// would load it, with the TLS and Kerberos libraries it needs, into every start of the program.
-bool cupsRefusedLastRequest()
+/// (privately, so its symbols are not global) by the time a printer was looked up or a job
+/// submitted, and linking it would load it, with the TLS and Kerberos libraries it needs, into
+/// every start of the program.
+struct CupsAnswer
 {
+    ipp_status_t status = IPP_STATUS_OK;
+    std::string name;
+};
+
+CupsAnswer lastCupsAnswer()
+{
+    CupsAnswer answer;
     void *libcups = dlopen("libcups.so.2", RTLD_LAZY | RTLD_NOLOAD);
     if (!libcups)
-        return false; // no CUPS in the process: nothing was submitted to it
-    using LastError = decltype(&cupsLastError);
-    const auto lastError = reinterpret_cast<LastError>(dlsym(libcups, "cupsLastError"));
-    const bool refused = lastError && lastError() > IPP_STATUS_OK_EVENTS_COMPLETE;
+        return answer; // no CUPS in the process: nothing was asked of it
+    const auto lastError
+        = reinterpret_cast<decltype(&cupsLastError)>(dlsym(libcups, "cupsLastError"));
+    const auto errorString
+        = reinterpret_cast<decltype(&ippErrorString)>(dlsym(libcups, "ippErrorString"));
+    if (lastError)
+        answer.status = lastError();
+    if (errorString)
+        answer.name = errorString(answer.status);
     dlclose(libcups); // drops only the reference taken above
-    return refused;
+    return answer;
+}
+
+/// Whether the last CUPS request of this thread failed. cupsPrintFile() always ends with a
+/// request of its own, so right after a submission this is that submission's answer.
+bool cupsRefusedLastRequest()
+{
+    return lastCupsAnswer().status > IPP_STATUS_OK_EVENTS_COMPLETE;
 }
 
 } // namespace
@@ -46,7 +67,15 @@ bool cupsRefusedLastRequest()
 std::unique_ptr<QPrinter> systemDefaultPrinter()
 {
     const QPrinterInfo info = QPrinterInfo::defaultPrinter();
-    if (info.isNull() || !QPrinterInfo::availablePrinterNames().contains(info.printerName()))
+    if (info.isNull()) {
+        // Qt finds no default both when CUPS has none (it answers "not found" when it has no
+        // queues at all) and when CUPS could not be asked: only a server error is the latter.
+        const CupsAnswer answer = lastCupsAnswer();
+        if (answer.status >= IPP_STATUS_ERROR_INTERNAL)
+            throw EOSError(answer.status, answer.name);
+        return nullptr;
+    }
+    if (!QPrinterInfo::availablePrinterNames().contains(info.printerName()))
         return nullptr;
     auto printer = std::make_unique<QPrinter>(info, QPrinter::HighResolution);
     // The first print dialog opens on the printer's defaults, one of which is no collation.

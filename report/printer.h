@@ -9,7 +9,7 @@
 class QPrinter;
 
 /// The system's default printer as Qt sees it through CUPS, at high resolution; null when CUPS
-/// names no default or names a queue it does not list.
+/// names no default or names a queue it does not list. Throws EOSError when CUPS fails to answer.
 std::unique_ptr<QPrinter> systemDefaultPrinter();
 
 /// The printer object: the current printer with its settings, the font of its canvas, and the
@@ -29,7 +29,7 @@ public:
 
     /// The current printer, which the print dialog edits in place. While there is none, each
     /// call looks up the default printer again and throws EPrinter "There is no default printer
-    /// currently selected" when there is none.
+    /// currently selected" when there is none, or the lookup's own failure.
     QPrinter &current();
     /// Takes what the print dialog left in the current printer as the choice: EPrinter "Printing
     /// in progress" while a job is open, "Operation not supported on selected printer" when the

@@ -2,6 +2,7 @@
 
 #include "exceptions.h"
 
+#include <string>
 #include <string_view>
 
 /// A failure of the printer object: no printer, a job in the way, or a job the printer refused.
@@ -19,8 +20,27 @@ public:
 // answers 0 for every step and raises the EPrinter failures below instead: on a printer that
 // check never fires. It stays for any device that does report a result.
 //
-// A failing lookup of the default printer (the CUPS server cannot be reached, for instance)
-// reaches Qt as "no printers at all", so it ends in noDefaultPrinter, not in a system error.
+/// The printing system itself failed while the default printer was looked up: CUPS answered with
+/// a server error (the server cannot be reached, or broke down). "System Error.  Code: %d." and,
+/// on a new line, the name CUPS gives the code.
+class EOSError : public Exception
+{
+public:
+    EOSError(int errorCode, std::string_view description)
+        : Exception(systemErrorText(errorCode, description))
+    {
+    }
+    const char *className() const override { return "EOSError"; }
+
+private:
+    static std::u16string systemErrorText(int errorCode, std::string_view description)
+    {
+        const std::string text = "System Error.  Code: " + std::to_string(errorCode) + ".\n"
+            + std::string(description);
+        return { text.begin(), text.end() };
+    }
+};
+
 namespace PrinterFailure {
 
 /// QPrinterInfo::defaultPrinter() is null, or names a queue that availablePrinterNames() does not

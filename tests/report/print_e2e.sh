@@ -126,6 +126,11 @@ expect_failure() {
 press "no printer at all" "$driver"
 expect_failure "There is no default printer currently selected"
 
+press "no CUPS server to ask" CUPS_SERVER="$work/none.sock" "$driver"
+[ "$pressed_status" -eq 1 ] \
+    && [ "$(sed -n '2,$p' "$work/driver.out")" = "EOSError: System Error.  Code: 1282.
+server-error-service-unavailable" ] || fail "expected the system's failure"
+
 lpadmin -p PDF -E -v cups-pdf:/ -m lsb/usr/cups-pdf/CUPS-PDF_opt.ppd \
     -o pdftops-renderer-default=pdftocairo 2> /dev/null
 lpadmin -d PDF

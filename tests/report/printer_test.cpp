@@ -44,16 +44,19 @@ private:
 
 void PrinterTest::initTestCase()
 {
-    // No CUPS server: the system has no printers at all, whatever runs on this machine.
+    // No CUPS server to ask, whatever runs on this machine.
     qputenv("CUPS_SERVER", "/nonexistent/cups.sock");
     QVERIFY(directory_.isValid());
 }
 
 void PrinterTest::noDefaultPrinter()
 {
-    QVERIFY(!systemDefaultPrinter());
+    // CUPS cannot be reached: the system's failure, not an absent printer.
+    const QString unreachable
+        = QStringLiteral("EOSError: System Error.  Code: 1282.\nserver-error-service-unavailable");
     PrinterObject system;
-    QCOMPARE(failureOf([&] { system.current(); }), noDefault);
+    QCOMPARE(failureOf([&] { system.current(); }), unreachable);
+    QCOMPARE(failureOf([&] { system.current(); }), unreachable); // the next press asks again
 
     // Each use looks again until a printer is found, then keeps it.
     int lookups = 0;

@@ -531,13 +531,13 @@ void MainWindowTest::buttonsRunTheCoreEndToEnd()
     }
     QCOMPARE(boxes_.size(), 0);
 
-    // Print results with no printer at all (CUPS_SERVER names no server): the print dialog is
+    // Print results with no printing system (CUPS_SERVER names no server): the print dialog is
     // never shown, and the failure box says why.
     QTest::mouseClick(form_->Button6, Qt::LeftButton);
     QCOMPARE(boxes_.size(), 1);
     QCOMPARE(boxes_.first().icon, QMessageBox::Critical);
-    QCOMPARE(
-        boxes_.first().text, QStringLiteral("There is no default printer currently selected."));
+    QCOMPARE(boxes_.first().text,
+        QStringLiteral("System Error.  Code: 1282.\nserver-error-service-unavailable."));
 }
 
 void MainWindowTest::emptyFieldsReportItemsTwoToFive()
