@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QScreen>
 #include <QWidget>
+#include <QWindow>
 
 #include <algorithm>
 
@@ -109,6 +110,11 @@ bool TResizeKit::eventFilter(QObject *watched, QEvent *event)
         applyLayout(clientArea_->size());
     else if (watched == form_ && event->type() == QEvent::Show && !placed_)
         placeOnFirstShow();
+    // The frame is known once the window manager has framed the mapped window.
+    const bool mapped = (watched == form_->windowHandle() && event->type() == QEvent::Expose)
+        || (watched == form_ && (event->type() == QEvent::Move || event->type() == QEvent::Resize));
+    if (placed_ && !framed_ && mapped)
+        fitFrame();
     return QObject::eventFilter(watched, event);
 }
 
@@ -119,15 +125,35 @@ void TResizeKit::placeOnFirstShow()
     if (!primary)
         return;
     // The task bar's area is left out of both the size limit and the placement.
-    const QRect available = primary->availableGeometry();
-    form_->setMaximumSize(available.size());
-    if (form_->isMaximized() || form_->isFullScreen())
+    form_->setMaximumSize(primary->availableGeometry().size());
+    if (QWindow *window = form_->windowHandle())
+        window->installEventFilter(this);
+    centre(form_->frameGeometry().size());
+}
+
+void TResizeKit::fitFrame()
+{
+    const QScreen *primary = QGuiApplication::primaryScreen();
+    const QMargins frame = form_->windowHandle()->frameMargins();
+    if (!primary || frame.isNull())
+        return; // not framed yet, or never (no window manager)
+    framed_ = true;
+    // The outer window, frame included, fits the screen less the task bar; the first placement
+    // could only centre the unframed window, so the framed one is centred once more.
+    form_->setMaximumSize(primary->availableGeometry().size().shrunkBy(frame));
+    centre(form_->frameGeometry().size());
+}
+
+void TResizeKit::centre(const QSize &outerSize)
+{
+    const QScreen *primary = QGuiApplication::primaryScreen();
+    if (!primary || form_->isMaximized() || form_->isFullScreen())
         return;
-    const QSize size = form_->frameGeometry().size();
-    QPoint corner = centredOnDesktop(size, primary->virtualGeometry());
+    const QRect available = primary->availableGeometry();
+    QPoint corner = centredOnDesktop(outerSize, primary->virtualGeometry());
     corner.setX(std::clamp(corner.x(), available.left(),
-        std::max(available.left(), available.right() + 1 - size.width())));
+        std::max(available.left(), available.right() + 1 - outerSize.width())));
     corner.setY(std::clamp(corner.y(), available.top(),
-        std::max(available.top(), available.bottom() + 1 - size.height())));
+        std::max(available.top(), available.bottom() + 1 - outerSize.height())));
     form_->move(corner);
 }

@@ -12,11 +12,11 @@ class QWidget;
 // The window's proportional layout. The rule, as pure functions: a control's Left and Width
 // follow the horizontal factor (client width / design width), its Top and Height the vertical
 // factor (client height / design height), its font the smaller of the two. Every value is
-// rounded half up and a positive reference never shrinks below 1, so nothing vanishes however
-// small the window is made. Every pass starts from the references, so returning to a size gives
-// back exactly the layout that size gave before.
+// rounded half up and never below 1, so nothing vanishes however small the window is made. Every
+// pass starts from the references, so returning to a size gives back exactly the layout that size
+// gave before.
 
-/// reference × client / design, rounded half up; at least 1 when the reference is positive.
+/// reference × client / design, rounded half up; at least 1.
 int scaledLength(int reference, int client, int design);
 
 /// A control's rectangle for a client area of `clientSize`, from its rectangle at `designSize`.
@@ -47,7 +47,8 @@ struct LayoutReference
 
 /// The layout component of the main window (ResizeKit1): keeps every control and font
 /// proportional to the client area, places the window once when first shown and limits its size
-/// to the primary screen less the task bar.
+/// to the primary screen less the task bar. Both count the window manager's frame once it is
+/// known, which is only after the window has been mapped.
 class TResizeKit : public QObject
 {
     Q_OBJECT
@@ -67,6 +68,8 @@ protected:
 
 private:
     void placeOnFirstShow();
+    void fitFrame();
+    void centre(const QSize &outerSize);
 
     QWidget *form_;
     QWidget *clientArea_;
@@ -75,4 +78,5 @@ private:
     int formFontPoints_ = 0;
     QSize laidOutSize_; ///< the size of the last pass; the same size again needs none
     bool placed_ = false;
+    bool framed_ = false; ///< the placement and the size limit count the window manager's frame
 };

@@ -15,6 +15,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QTest>
+#include <QWindow>
 
 #include <algorithm>
 #include <limits>
@@ -279,8 +280,12 @@ void MainWindowTest::windowSettings()
     QCOMPARE(QFontInfo(form_->Label1->font()).family(), QStringLiteral("Tahoma"));
     QCOMPARE(textHeight(form_->font()), 13);
 
+    // The framed window fits the screen less the task bar; the offscreen platform frames every
+    // window with 2 pixels on each side.
     const QRect available = QGuiApplication::primaryScreen()->availableGeometry();
-    QCOMPARE(form_->maximumSize(), available.size());
+    const QMargins frame = form_->windowHandle()->frameMargins();
+    QVERIFY(!frame.isNull());
+    QCOMPARE(form_->maximumSize(), available.size().shrunkBy(frame));
     QCOMPARE(form_->pos(),
         centredOnDesktop(
             form_->frameGeometry().size(), QGuiApplication::primaryScreen()->virtualGeometry()));
