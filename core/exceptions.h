@@ -15,16 +15,23 @@
 /// Root of every failure of the program.
 class Exception {
 public:
-    explicit Exception(std::u16string message) : message_(std::move(message)) { }
+    /// Never inlined, so that its return address lies in the code that raises the failure.
+    [[gnu::noinline]] explicit Exception(std::u16string message)
+        : message_(std::move(message)), raisedAt_(__builtin_return_address(0))
+    {
+    }
     virtual ~Exception() = default;
 
     /// The text shown to the user.
     const std::u16string &message() const { return message_; }
     /// The class name, as the start-up failure box shows it.
     virtual const char *className() const { return "Exception"; }
+    /// An address in the code that raised the failure, as the start-up failure box shows it.
+    const void *raisedAt() const { return raisedAt_; }
 
 private:
     std::u16string message_;
+    const void *raisedAt_;
 };
 
 class EExternal : public Exception {

@@ -32,7 +32,7 @@ FailureDescription describe(const std::exception_ptr &failure, std::exception_pt
     } catch (const Exception &exception) {
         wrapped = wrappedBy(exception);
         return { QString::fromLatin1(exception.className()),
-            QString::fromStdU16String(exception.message()) };
+            QString::fromStdU16String(exception.message()), exception.raisedAt() };
     } catch (const std::exception &exception) {
         wrapped = wrappedBy(exception);
         return { demangled(typeid(exception).name()), QString::fromUtf8(exception.what()) };

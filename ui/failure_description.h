@@ -4,11 +4,13 @@
 
 #include <exception>
 
-/// A caught failure as the boxes show it: its class name and its message.
+/// A caught failure as the boxes show it: its class name and its message, and for one of the
+/// program's own, an address in the code that raised it.
 struct FailureDescription
 {
     QString className;
     QString message;
+    const void *raisedAt = nullptr;
 };
 
 /// Describes a caught failure: one of the program's own by its class name and message, any other

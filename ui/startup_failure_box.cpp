@@ -4,7 +4,10 @@
 #include "modal_box.h"
 
 #include <QCoreApplication>
+#include <QFile>
 #include <QFileInfo>
+
+#include <dlfcn.h>
 
 QString startupFailureText(
     const FailureDescription &failure, const QString &moduleName, quintptr offset)
@@ -21,11 +24,21 @@ QString startupFailureText(
 
 void showStartupFailure(const std::exception_ptr &failure)
 {
-    // The throwing instruction is not recorded anywhere we could read it cheaply, so the offset
-    // shown is 0 rather than a guess.
-    const QString moduleName = QFileInfo(QCoreApplication::applicationFilePath()).fileName();
+    // The module whose code raised the failure, and that code's offset from the module's start.
+    // A failure that is not the program's own does not tell where it was raised: the program
+    // itself is named, at offset 0.
+    const FailureDescription description = describeFailure(failure);
+    QString moduleName = QFileInfo(QCoreApplication::applicationFilePath()).fileName();
+    quintptr offset = 0;
+    Dl_info module {};
+    if (description.raisedAt && dladdr(description.raisedAt, &module) != 0 && module.dli_fbase) {
+        if (module.dli_fname && *module.dli_fname)
+            moduleName = QFileInfo(QFile::decodeName(module.dli_fname)).fileName();
+        offset = reinterpret_cast<quintptr>(description.raisedAt)
+            - reinterpret_cast<quintptr>(module.dli_fbase);
+    }
     ModalBox box { QMessageBox::Critical, QStringLiteral("Application Error"),
-        startupFailureText(describeFailure(failure), moduleName, 0) };
+        startupFailureText(description, moduleName, offset) };
     box.ownedByActiveWindow = false;
     showModalBox(box);
 }

@@ -1,4 +1,7 @@
+#include <QFileInfo>
 #include <QProcess>
+#include <QRegularExpression>
+#include <QStandardPaths>
 #include <QTest>
 
 class EntrySequenceTest : public QObject
@@ -7,6 +10,7 @@ class EntrySequenceTest : public QObject
 private Q_SLOTS:
     void exitCode_data();
     void exitCode();
+    void startupFailureNamesTheCodeThatRaisedIt();
 };
 
 void EntrySequenceTest::exitCode_data()
@@ -14,14 +18,14 @@ void EntrySequenceTest::exitCode_data()
     // clang-format off
     QTest::addColumn<QString>("mode");
     QTest::addColumn<int>("exitCode");
-    QTest::addColumn<QString>("output");
+    QTest::addColumn<QString>("output"); // a regular expression for the whole output
     QTest::newRow("main window closed") << "close" << 0 << "shown\n";
     QTest::newRow("start-up failure")
         << "fail" << 1
         << "caption: Application Error\nicon: error\nowner: none\nmodal: application\n"
            "buttons: OK\n"
-           "text: Exception EConvertError in module shell_startup_probe at 0000000000000000.\n"
-           "'x' is not a valid floating point value.\n";
+           "text: Exception EConvertError in module shell_startup_probe at [0-9A-F]{16}\\.\n"
+           "'x' is not a valid floating point value\\.\n";
     // clang-format on
 }
 
@@ -35,7 +39,40 @@ void EntrySequenceTest::exitCode()
     QVERIFY(probe.waitForFinished());
     QCOMPARE(probe.exitStatus(), QProcess::NormalExit);
     QCOMPARE(probe.exitCode(), exitCode);
-    QCOMPARE(QString::fromUtf8(probe.readAllStandardOutput()), output);
+    const QString shown = QString::fromUtf8(probe.readAllStandardOutput());
+    QVERIFY2(
+        QRegularExpression(QRegularExpression::anchoredPattern(output)).match(shown).hasMatch(),
+        qPrintable(shown));
+}
+
+void EntrySequenceTest::startupFailureNamesTheCodeThatRaisedIt()
+{
+    QProcess probe;
+    probe.start(QStringLiteral(SHELL_STARTUP_PROBE), { QStringLiteral("fail") });
+    QVERIFY(probe.waitForFinished());
+    const QString shown = QString::fromUtf8(probe.readAllStandardOutput());
+    const QRegularExpressionMatch at
+        = QRegularExpression(QStringLiteral(" at ([0-9A-F]{16})\\.\n")).match(shown);
+    QVERIFY2(at.hasMatch(), qPrintable(shown));
+    bool read = false;
+    const qulonglong offset = at.captured(1).toULongLong(&read, 16);
+    QVERIFY(read);
+    QVERIFY(
+        offset > 0 && offset < qulonglong(QFileInfo(QStringLiteral(SHELL_STARTUP_PROBE)).size()));
+
+    // With debug information, the offset leads back to the line of the probe that throws.
+    const QString addr2line = QStandardPaths::findExecutable(QStringLiteral("addr2line"));
+    if (addr2line.isEmpty())
+        QSKIP("addr2line is not installed");
+    QProcess lookup;
+    lookup.start(addr2line,
+        { QStringLiteral("-i"), QStringLiteral("-e"), QStringLiteral(SHELL_STARTUP_PROBE),
+            QString::number(offset - 1, 16) });
+    QVERIFY(lookup.waitForFinished());
+    const QString places = QString::fromUtf8(lookup.readAllStandardOutput());
+    if (places.startsWith(u"??"))
+        QSKIP("the probe has no debug information");
+    QVERIFY2(places.contains(QStringLiteral("shell_startup_probe.cpp:")), qPrintable(places));
 }
 
 QTEST_GUILESS_MAIN(EntrySequenceTest)
