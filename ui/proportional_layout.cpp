@@ -139,9 +139,10 @@ void TResizeKit::fitFrame()
         return; // not framed yet, or never (no window manager)
     framed_ = true;
     // The outer window, frame included, fits the screen less the task bar; the first placement
-    // could only centre the unframed window, so the framed one is centred once more.
+    // could only centre the unframed window, so the framed one is centred once more. Its size is
+    // counted here: the widget's own frame geometry may not have caught up with the frame yet.
     form_->setMaximumSize(primary->availableGeometry().size().shrunkBy(frame));
-    centre(form_->frameGeometry().size());
+    centre(form_->size().grownBy(frame));
 }
 
 void TResizeKit::centre(const QSize &outerSize)
@@ -155,5 +156,9 @@ void TResizeKit::centre(const QSize &outerSize)
         std::max(available.left(), available.right() + 1 - outerSize.width())));
     corner.setY(std::clamp(corner.y(), available.top(),
         std::max(available.top(), available.bottom() + 1 - outerSize.height())));
-    form_->move(corner);
+    // The window manager puts the frame's corner there, whatever the widget knows of the frame.
+    if (QWindow *window = form_->windowHandle())
+        window->setFramePosition(corner);
+    else
+        form_->move(corner);
 }
