@@ -13,13 +13,6 @@ public:
     const char *className() const override { return "EPrinter"; }
 };
 
-// The texts of the printer failures, each with the Qt / CUPS condition that raises it.
-//
-// The numbered failure "I/O error %d" (EInOutError) is the check after each step of a text
-// device. QPrinter and QPainter give no numbered result for a step, so our printer text device
-// answers 0 for every step and raises the EPrinter failures below instead: on a printer that
-// check never fires. It stays for any device that does report a result.
-//
 /// The printing system itself failed while the default printer was looked up: CUPS answered with
 /// a server error (the server cannot be reached, or broke down). "System Error.  Code: %d." and,
 /// on a new line, the name CUPS gives the code.
@@ -41,6 +34,12 @@ private:
     }
 };
 
+// The texts of the printer failures, each with the Qt / CUPS condition that raises it.
+//
+// The numbered failure "I/O error %d" (EInOutError) is the check after each step of a text
+// device. QPrinter and QPainter give no numbered result for a step, so our printer text device
+// answers 0 for every step and raises the EPrinter failures below instead: on a printer that
+// check never fires. It stays for any device that does report a result.
 namespace PrinterFailure {
 
 /// QPrinterInfo::defaultPrinter() is null, or names a queue that availablePrinterNames() does not
