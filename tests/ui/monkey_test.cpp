@@ -1,8 +1,10 @@
-// A seeded random walk over the window: typing, clicks on every button but Print results,
-// keyboard, resizes and changes of the decimal separator. Whatever happens, nothing may escape
+// A seeded random walk over the window: typing, clicks on every button, keyboard, resizes, changes
+// of the decimal separator and reloads of the regional settings. Print results finds no printing
+// system here (CUPS_SERVER names none) and reports that. Whatever happens, nothing may escape
 // the failure box, and a solve that reported nothing must leave its result copied exactly.
 
 #include "calculator_values.h"
+#include "locale_settings.h"
 #include "main_window.h"
 #include "modal_box.h"
 #include "regional_settings.h"
@@ -64,7 +66,7 @@ const char *const typedTexts[] = {
     "1/2",
 };
 
-enum class Solve { Total, Years, Principal, InterestPercent, Other };
+enum class Solve { Total, Years, Principal, InterestPercent, Other, Print };
 
 struct SolveFields
 {
@@ -77,6 +79,13 @@ const char *const arithmeticFailures[] = {
     "Floating point division by zero.",
     "Floating point overflow.",
 };
+
+/// What Print results may report without a printing system to ask.
+bool isPrintFailure(const QString &text)
+{
+    return text.startsWith(u"System Error.  Code: ")
+        || text == u"There is no default printer currently selected.";
+}
 
 } // namespace
 
@@ -96,6 +105,7 @@ private:
     int messages_ = 0;
     int failures_ = 0;
     int successfulSolves_ = 0;
+    bool printing_ = false;
 };
 
 QString MonkeyTest::randomText()
@@ -115,13 +125,16 @@ void MonkeyTest::clickAndCheck(QPushButton *button, Solve solve)
 {
     const int messagesBefore = messages_;
     const int failuresBefore = failures_;
+    printing_ = solve == Solve::Print;
     if (random_.bounded(2) == 0) {
         QTest::mouseClick(button, Qt::LeftButton);
     } else {
         button->setFocus();
         QTest::keyClick(button, random_.bounded(2) == 0 ? Qt::Key_Space : Qt::Key_Return);
     }
-    if (solve == Solve::Other || messages_ != messagesBefore || failures_ != failuresBefore)
+    printing_ = false;
+    if (solve == Solve::Other || solve == Solve::Print || messages_ != messagesBefore
+        || failures_ != failuresBefore)
         return;
 
     const SolveFields fields[] = {
@@ -147,11 +160,14 @@ void MonkeyTest::tenThousandRandomEvents()
             ++messages_;
             return;
         }
-        // Only the arithmetic failures of a solve may reach the failure box.
+        // Only the arithmetic failures of a solve, or the printing system's, reach the failure box.
         QCOMPARE(box.icon, QMessageBox::Critical);
-        QVERIFY2(std::ranges::find(arithmeticFailures, box.text.toStdString())
-                != std::end(arithmeticFailures),
-            qPrintable(box.text));
+        if (printing_)
+            QVERIFY2(isPrintFailure(box.text), qPrintable(box.text));
+        else
+            QVERIFY2(std::ranges::find(arithmeticFailures, box.text.toStdString())
+                    != std::end(arithmeticFailures),
+                qPrintable(box.text));
         ++failures_;
     });
 
@@ -169,6 +185,7 @@ void MonkeyTest::tenThousandRandomEvents()
         { form_->Button3, Solve::Principal },
         { form_->Button4, Solve::InterestPercent },
         { form_->Button5, Solve::Other },
+        { form_->Button6, Solve::Print },
     };
 
     for (int event = 0; event < 10000; ++event) {
@@ -187,16 +204,19 @@ void MonkeyTest::tenThousandRandomEvents()
             else
                 field->insert(text);
         } else if (kind < 80) {
-            const auto &[button, solve] = buttons[random_.bounded(5)];
+            const auto &[button, solve] = buttons[random_.bounded(6)];
             clickAndCheck(button, solve);
         } else if (kind < 88) {
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         } else if (kind < 95) {
             form_->resize(40 + random_.bounded(1400), 40 + random_.bounded(1000));
-        } else {
-            // The system announced new regional settings: the decimal separator flips.
+        } else if (kind < 98) {
+            // The user changed the regional settings: the decimal separator flips.
             RegionalSettings &settings = regionalSettings();
             settings.decimalSeparator = settings.decimalSeparator == u'.' ? u',' : u'.';
+        } else {
+            // The system announced a change: the settings are read again, as on LocaleChange.
+            regionalSettings() = loadRegionalSettings();
         }
         if (QTest::currentTestFailed())
             QFAIL(qPrintable(QStringLiteral("after event %1").arg(event)));
