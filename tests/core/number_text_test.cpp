@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <random>
@@ -33,6 +34,13 @@ Extended nearestDouble(double d)
     return static_cast<Extended>(d);
 }
 
+/// The text written with a comma where the full stop was.
+std::u16string withComma(std::u16string text)
+{
+    std::ranges::replace(text, u'.', u',');
+    return text;
+}
+
 // --- fixed three-decimal text --------------------------------------------------------------------
 
 class FixedTable : public ::testing::TestWithParam<TextCase> { };
@@ -46,11 +54,7 @@ TEST_P(FixedTable, WritesTheWorkedExample)
 TEST_P(FixedTable, WritesTheCommaInPlaceOfTheFullStop)
 {
     const TextCase &c = GetParam();
-    std::u16string expected = c.text;
-    for (char16_t &unit : expected)
-        if (unit == u'.')
-            unit = u',';
-    EXPECT_EQ(show(fixedText(c.value, withSeparator(u','))), show(expected));
+    EXPECT_EQ(show(fixedText(c.value, withSeparator(u','))), show(withComma(c.text)));
 }
 
 INSTANTIATE_TEST_SUITE_P(WorkedExamples, FixedTable,
@@ -111,11 +115,7 @@ TEST_P(GeneralTable, WritesTheWorkedExample)
 TEST_P(GeneralTable, WritesTheCommaInPlaceOfTheFullStop)
 {
     const TextCase &c = GetParam();
-    std::u16string expected = c.text;
-    for (char16_t &unit : expected)
-        if (unit == u'.')
-            unit = u',';
-    EXPECT_EQ(show(generalText(c.value, withSeparator(u','))), show(expected));
+    EXPECT_EQ(show(generalText(c.value, withSeparator(u','))), show(withComma(c.text)));
 }
 
 INSTANTIATE_TEST_SUITE_P(WorkedExamples, GeneralTable,
