@@ -22,6 +22,7 @@ fi
 # What a reader sees first: the name line and the sections the page promises.
 rendered=$(LC_ALL=C.UTF-8 MANWIDTH=80 man -l "$page" 2>/dev/null)
 for section in NAME SYNOPSIS DESCRIPTION OPTIONS ENVIRONMENT FILES "EXIT STATUS" "SEE ALSO"; do
-    grep -qx "$section" <<<"$rendered" || { echo "the manual page has no $section section"; exit 1; }
+    grep -qx "$section" <<<"$rendered" ||
+        { echo "the manual page has no $section section"; exit 1; }
 done
 echo "$rendered" | sed -n '1,8p'

@@ -42,7 +42,9 @@ release=$(sed -n 's/.*<release version="\([^"]*\)" date="\([^"]*\)".*/\1 \2/p' "
 program=$("$root/usr/bin/$package" --version)
 echo "package $version, changelog $changelog_version of $changelog_date, AppStream $release," \
     "--version: $program"
-[ "$changelog_version" = "$version" ] || { echo "the changelog's version is not the package's"; exit 1; }
+[ "$changelog_version" = "$version" ] ||
+    { echo "the changelog's version is not the package's"; exit 1; }
 [ "$release" = "$version $changelog_date" ] ||
     { echo "the AppStream release is not the changelog's"; exit 1; }
-[ "$program" = "$package $version" ] || { echo "--version does not name the package's version"; exit 1; }
+[ "$program" = "$package $version" ] ||
+    { echo "--version does not name the package's version"; exit 1; }

@@ -27,20 +27,25 @@ Every other argument is left to Qt, which takes its standard options, among them
 -platform NAME, -display DISPLAY, -style STYLE and -reverse (see QGuiApplication and
 QApplication in the Qt documentation). The window itself reads no command line."
 
+version_line="compound-interest $version"
+cannot_open="compound-interest: cannot open display:"
+no_plugin="compound-interest: cannot start the window system: the Qt platform plugin \"nonesuch\""
+no_plugin+=" could not be initialized"
+
 # name | environment (VAR=VALUE, space-separated) | arguments | exit code | standard output |
 # standard error; HELP stands for the help text
 cases=(
-    "version||--version|0|compound-interest $version|"
+    "version||--version|0|$version_line|"
     "help||--help|0|HELP|"
-    "version after Qt options||-platform xcb -style Fusion --version|0|compound-interest $version|"
+    "version after Qt options||-platform xcb -style Fusion --version|0|$version_line|"
     "the first of the two wins||--help --version|0|HELP|"
-    "version with a display that cannot be reached|DISPLAY=$unreachable|--version|0|compound-interest $version|"
-    "no display|||1||compound-interest: cannot open display: DISPLAY is not set"
-    "no display, other arguments||-style Fusion --versions|1||compound-interest: cannot open display: DISPLAY is not set"
-    "display that cannot be reached|DISPLAY=$unreachable||1||compound-interest: cannot open display: $unreachable"
-    "-display that cannot be reached||-display $unreachable|1||compound-interest: cannot open display: $unreachable"
-    "-platform with no plugin of that name||-platform nonesuch|1||compound-interest: cannot start the window system: the Qt platform plugin \"nonesuch\" could not be initialized"
-    "QT_QPA_PLATFORM with no plugin of that name|QT_QPA_PLATFORM=nonesuch||1||compound-interest: cannot start the window system: the Qt platform plugin \"nonesuch\" could not be initialized"
+    "version with a display that cannot be reached|DISPLAY=$unreachable|--version|0|$version_line|"
+    "no display|||1||$cannot_open DISPLAY is not set"
+    "no display, other arguments||-style Fusion --versions|1||$cannot_open DISPLAY is not set"
+    "display that cannot be reached|DISPLAY=$unreachable||1||$cannot_open $unreachable"
+    "-display that cannot be reached||-display $unreachable|1||$cannot_open $unreachable"
+    "-platform with no plugin of that name||-platform nonesuch|1||$no_plugin"
+    "QT_QPA_PLATFORM with no plugin of that name|QT_QPA_PLATFORM=nonesuch||1||$no_plugin"
 )
 
 check()
@@ -76,7 +81,8 @@ done
 for option in --help --version; do
     env -u DISPLAY -u WAYLAND_DISPLAY "$program" "$option" >/dev/full 2>"$work/err"
     status=$?
-    if [ "$status" -ne 1 ] || ! grep -q '^compound-interest: cannot write to standard output: ' "$work/err"; then
+    if [ "$status" -ne 1 ] ||
+        ! grep -q '^compound-interest: cannot write to standard output: ' "$work/err"; then
         echo "FAIL $option into a full disc: exit code $status"; cat "$work/err"
         failures=$((failures + 1))
     else

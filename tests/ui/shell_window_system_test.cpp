@@ -21,8 +21,10 @@ void WindowSystemTest::startWithoutDisplay_data()
     QTest::addColumn<QStringList>("arguments");
     QTest::addColumn<int>("exitCode");
     QTest::addColumn<QString>("output");
-    QTest::addColumn<QString>("errors"); // a text the standard error must hold, or be when empty
-    QTest::newRow("QT_QPA_PLATFORM=offscreen") << "offscreen" << QStringList() << 0 << "shown\n" << "";
+    // After a start, a text the standard error must hold; after a failure, the whole of it.
+    QTest::addColumn<QString>("errors");
+    QTest::newRow("QT_QPA_PLATFORM=offscreen")
+        << "offscreen" << QStringList() << 0 << "shown\n" << "";
     QTest::newRow("-platform offscreen")
         << "" << QStringList { "-platform", "offscreen" } << 0 << "shown\n" << "";
     QTest::newRow("-platform before QT_QPA_PLATFORM")
