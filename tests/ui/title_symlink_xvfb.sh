@@ -47,7 +47,7 @@ dialog_caption() {
     sleep 0.5
     xdotool key Return
     # The dialog: the program's other visible window that has a caption.
-    for _ in $(seq 100); do
+    for _ in $(seq 200); do
         for candidate in $(xdotool search --onlyvisible --pid "$app" --name '' 2>/dev/null); do
             [ "$candidate" = "$window" ] && continue
             caption="$(xprop -id "$candidate" -notype _NET_WM_NAME 2>/dev/null \
