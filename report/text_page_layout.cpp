@@ -105,7 +105,7 @@ int RunMeasure::width(qsizetype count)
 {
     const bool windowReachesEnd = windowCount_ > 0 && ends_[windowCount_ - 1] == run_.size();
     if (windowCount_ == 0 || (count + followingCharacters > windowCount_ && !windowReachesEnd)) {
-        windowCount_ = available(count + count / 2 + followingCharacters);
+        windowCount_ = available(count + count / 8 + followingCharacters);
         window_ = run_.sliced(start_, ends_[windowCount_ - 1] - start_).toString();
     }
     return metrics_.horizontalAdvance(window_, int(length(count)));
@@ -222,11 +222,12 @@ void TextPageLayout::placeRun(QStringView run)
         }
         const QString piece = run.sliced(rest.start(), rest.length(count)).toString();
         sink_.drawText({ x_, y_ }, piece);
-        x_ += metrics_.horizontalAdvance(piece);
         lineHeight_ = metrics_.height();
         rest.advance(count);
         if (!rest.atEnd())
             endLine();
+        else
+            x_ += metrics_.horizontalAdvance(piece); // the next piece continues this line
     }
 }
 

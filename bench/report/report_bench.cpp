@@ -110,6 +110,20 @@ void BM_printResults(benchmark::State &state)
     state.counters["pdf_bytes"] = double(QFileInfo(outputFile()).size());
 }
 
+/// The worked example alone: what any report costs, whatever its field texts.
+void BM_printWorkedExample(benchmark::State &state)
+{
+    MemoryFields fields;
+    CalculatorValues values;
+    loadTestDefaults(fields);
+    calculateTotal(values, fields, regionalSettings());
+    PrinterObject printer([] { return pdfPrinter(outputFile()); });
+    AnsweringDialog dialog;
+    for (auto _ : state)
+        printResults(fields, values, dialog, printer);
+}
+BENCHMARK(BM_printWorkedExample)->Unit(benchmark::kMillisecond);
+
 void sizes(benchmark::internal::Benchmark *benchmark)
 {
     for (const int characters : { 10'000, 50'000, 100'000, 1'000'000 })
