@@ -85,7 +85,7 @@ for run in $(seq "$runs"); do
     touch "$work/before"
     sleep 0.01
     start=$(date +%s%N)
-    /usr/bin/time -f "%M" -o "$work/rss" "$driver" "$characters" > "$work/driver.out" 2>> "$work/driver.err" \
+    "$driver" "$characters" > "$work/driver.out" 2>> "$work/driver.err" \
         || { cat "$work/driver.out"; echo "the print failed" >&2; exit 1; }
     grep -qx printed "$work/driver.out" || { cat "$work/driver.out"; exit 1; }
     ms="$(sed -n 's/^enter_to_spooled_ms: //p' "$work/driver.out")"
@@ -104,7 +104,8 @@ for run in $(seq "$runs"); do
     pages="$(pdfinfo "$pdf" 2> /dev/null | sed -n 's/^Pages:[[:space:]]*//p')"
     rm -f "$pdf"
     printf 'run %d: Enter to spooled %d ms; peak memory %d MB; PDF written %d ms after the start, %s pages\n' \
-        "$run" "$ms" "$(($(cat "$work/rss") / 1024))" "$written" "$pages"
+        "$run" "$ms" "$(($(sed -n 's/^peak_memory_kb: //p' "$work/driver.out") / 1024))" \
+        "$written" "$pages"
 done
 median="$(printf '%s\n' "${spooled[@]}" | sort -n | sed -n "$(((runs + 1) / 2))p")"
 echo "median Enter to spooled: $median ms"

@@ -1,7 +1,8 @@
 // "Print results" with a long text in Edit10, on the program's own printer object (CUPS's
 // default queue, the real QPrinter) and Qt's print dialog, which is answered with Enter. Prints
 // how long the press kept the program busy from that Enter until the job was spooled in CUPS,
-// the moment the window would take input again, then "printed", or the failure (exit code 1).
+// the moment the window would take input again, and its peak resident memory, then "printed", or
+// the failure (exit code 1).
 //
 //   print_timing_driver [CHARACTERS]     1000000 by default
 
@@ -23,6 +24,8 @@
 #include <QTimer>
 
 #include <cstdio>
+
+#include <sys/resource.h>
 
 namespace {
 
@@ -78,6 +81,10 @@ int main(int argc, char **argv)
         std::printf("the dialog was not answered\n");
         return 1;
     }
-    std::printf("enter_to_spooled_ms: %lld\nprinted\n", dialog.clock.elapsed());
+    const qint64 spooled = dialog.clock.elapsed();
+    rusage usage {};
+    getrusage(RUSAGE_SELF, &usage);
+    std::printf(
+        "enter_to_spooled_ms: %lld\npeak_memory_kb: %ld\nprinted\n", spooled, usage.ru_maxrss);
     return 0;
 }
