@@ -1,8 +1,10 @@
 // The printed report with a long text in Edit10 ("Actual Interest $"), at 10 KB, 50 KB, 100 KB
-// and 1 MB: the page layout alone (at the printer's resolution, drawing nothing), and the whole
-// "Print results" after the dialog's OK, written through the printer text device onto a
-// high-resolution QPrinter that writes PDF, the engine whose output Qt hands to CUPS. Each
-// reports its time per character of the field text ("per_char"); the goal is a flat figure.
+// and 1 MB, on a high-resolution QPrinter that writes PDF, the engine whose output Qt hands to
+// CUPS: the page layout alone (at the printer's resolution, drawing nothing); the layout and the
+// drawing on a job already open; and the whole "Print results" after the dialog's OK, through
+// the printer text device, job start and end included. Each reports its time per character of
+// the field text ("per_char"); the goal is a flat figure. The worked example alone gives the
+// cost of any report, whatever its texts: the job's start and end.
 //
 //   report_bench [--benchmark_filter=...]
 
@@ -19,6 +21,7 @@
 
 #include <QApplication>
 #include <QFileInfo>
+#include <QPainter>
 #include <QPrinter>
 #include <QTemporaryDir>
 
@@ -87,6 +90,51 @@ void BM_pageLayout(benchmark::State &state)
     state.counters["pages"] = pages;
 }
 
+/// Draws on an open job, as the printer text device does.
+class PainterSink final : public PageSink
+{
+public:
+    PainterSink(QPainter &painter, QPrinter &printer)
+        : painter_(painter)
+        , printer_(printer)
+        , ascent_(painter.fontMetrics().ascent())
+    {
+    }
+    void drawText(QPoint topLeft, const QString &text) override
+    {
+        painter_.drawText(topLeft + QPoint(0, ascent_), text);
+    }
+    void newPage() override { printer_.newPage(); }
+
+private:
+    QPainter &painter_;
+    QPrinter &printer_;
+    int ascent_;
+};
+
+void BM_layoutAndDrawing(benchmark::State &state)
+{
+    const auto characters = std::size_t(state.range(0));
+    const QString text = QString::fromStdU16String(longFieldText(characters));
+    const auto printer = pdfPrinter(outputFile());
+    QPainter painter(printer.get());
+    QFont font;
+    font.setPointSize(reportPointSize);
+    painter.setFont(font);
+    const QFontMetrics metrics = painter.fontMetrics();
+    const QSize area(printer->width(), printer->height());
+    for (auto _ : state) {
+        PainterSink sink(painter, *printer);
+        TextPageLayout layout(metrics, area, sink);
+        layout.write(QStringLiteral("Actual Interest $"));
+        layout.write(text);
+        layout.endLine();
+        printer->newPage();
+    }
+    painter.end();
+    setCharacters(state, characters);
+}
+
 /// The dialog answered OK at once.
 class AnsweringDialog final : public PrintDialogRunner
 {
@@ -132,6 +180,7 @@ void sizes(benchmark::internal::Benchmark *benchmark)
 }
 
 BENCHMARK(BM_pageLayout)->Apply(sizes);
+BENCHMARK(BM_layoutAndDrawing)->Apply(sizes);
 BENCHMARK(BM_printResults)->Apply(sizes);
 
 } // namespace
