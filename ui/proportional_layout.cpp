@@ -119,8 +119,10 @@ bool TResizeKit::eventFilter(QObject *watched, QEvent *event)
         applyLayout(clientArea_->size());
     else if (watched == form_ && event->type() == QEvent::Show && !placed_)
         placeOnFirstShow();
+    // Back from maximised, the limit waits for the window's earlier size (see limitSize).
     if (placed_ && watched == form_
-        && (event->type() == QEvent::WindowStateChange || event->type() == QEvent::Resize))
+        && (event->type() == QEvent::WindowStateChange
+            || (event->type() == QEvent::Resize && restoring_)))
         limitSize();
     // The frame is known once the window manager has framed the mapped window.
     const bool mapped = (watched == form_->windowHandle() && event->type() == QEvent::Expose)
@@ -170,14 +172,17 @@ void TResizeKit::limitSize()
     // work area, so the window manager's geometry is let through as it is.
     if (isMaximisedOrFullScreen(form_)) {
         form_->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+        restoring_ = true;
         return;
     }
     const QSize limit = primary->availableGeometry().size().shrunkBy(normalFrame_);
-    // Restored, the window manager gives the window its earlier size after the change of state;
-    // a limit set while the window is still larger would squeeze it to the limit instead.
-    if (form_->maximumSize() != limit && form_->width() <= limit.width()
-        && form_->height() <= limit.height())
-        form_->setMaximumSize(limit);
+    // Restored, the window manager gives the window its earlier size just after the change of
+    // state; a limit set while it still has its maximised size would squeeze it to the limit.
+    const bool fits = form_->width() <= limit.width() && form_->height() <= limit.height();
+    if (restoring_ && !fits)
+        return;
+    restoring_ = false;
+    form_->setMaximumSize(limit);
 }
 
 void TResizeKit::centre(const QSize &outerSize)

@@ -83,4 +83,5 @@ private:
     bool placed_ = false;
     bool framed_ = false; ///< the placement and the size limit count the window manager's frame
     QMargins normalFrame_; ///< the window manager's frame around the window while not maximised
+    bool restoring_ = false; ///< back from maximised, waiting for the earlier size to come back
 };

@@ -47,8 +47,11 @@ start_openbox() {
 XML
     openbox --config-file "$session_work/openbox.xml" > /dev/null 2>&1 &
     session_pids="$! $session_pids"
+    # openbox names itself early in its start-up, and sets the work area only once it has loaded
+    # its theme, shortly before it takes windows in; on a busy machine that takes seconds.
     for _ in $(seq 300); do
-        xprop -root _NET_SUPPORTING_WM_CHECK 2> /dev/null | grep -q 'window id' && return 0
+        xprop -root _NET_SUPPORTING_WM_CHECK 2> /dev/null | grep -q 'window id' \
+            && xprop -root _NET_WORKAREA 2> /dev/null | grep -q '=' && return 0
         sleep 0.1
     done
     echo "openbox did not start" >&2
