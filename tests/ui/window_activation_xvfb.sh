@@ -49,7 +49,7 @@ answer_dialogs() {
     local seen="$main_window" count=0 dialog
     while :; do
         dialog=""
-        for _ in $(seq 30); do
+        for _ in $(seq 50); do
             dialog=$(xdotool search --onlyvisible --pid "$app" --name . 2> /dev/null \
                 | grep -vxF "$(printf '%s\n' $seen)" | head -n 1 || true)
             [ -n "$dialog" ] && break
