@@ -32,9 +32,8 @@ QWidget *ownerOfNextBox()
     if (QWidget *reactivated = reactivatedWindow(); reactivated && reactivated->isVisible())
         return reactivated;
     const QWidgetList windows = QApplication::topLevelWidgets();
-    const auto mainWindow = std::find_if(windows.begin(), windows.end(), [](QWidget *window) {
-        return window->isVisible() && window->windowType() == Qt::Window;
-    });
+    const auto mainWindow = std::find_if(windows.begin(), windows.end(),
+        [](QWidget *window) { return window->isVisible() && window->windowType() == Qt::Window; });
     return mainWindow == windows.end() ? nullptr : *mainWindow;
 }
 

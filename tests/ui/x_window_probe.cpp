@@ -67,9 +67,9 @@ int maximise(Display *display, Window window, long add)
 Window createWindow(Display *display, int x, int y, int width, int height, const char *title)
 {
     const int screen = DefaultScreen(display);
-    const Window window = XCreateSimpleWindow(display, DefaultRootWindow(display), x, y,
-        unsigned(width), unsigned(height), 0, BlackPixel(display, screen),
-        WhitePixel(display, screen));
+    const Window window
+        = XCreateSimpleWindow(display, DefaultRootWindow(display), x, y, unsigned(width),
+            unsigned(height), 0, BlackPixel(display, screen), WhitePixel(display, screen));
     XStoreName(display, window, title);
     XSizeHints hints {};
     hints.flags = PPosition | PSize;
@@ -156,15 +156,19 @@ bool hintShows(Display *display)
     return shows;
 }
 
+long millisecondsSince(Clock::time_point since)
+{
+    return long(
+        std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - since).count());
+}
+
 /// Polls until the hint shows (or is gone) and returns the milliseconds since `since`, or -1.
 long waitForHint(Display *display, bool shows, Clock::time_point since, int timeoutMs)
 {
     const auto deadline = Clock::now() + std::chrono::milliseconds(timeoutMs);
     while (Clock::now() < deadline) {
         if (hintShows(display) == shows)
-            return long(std::chrono::duration_cast<std::chrono::milliseconds>(
-                Clock::now() - since)
-                    .count());
+            return millisecondsSince(since);
         std::this_thread::sleep_for(std::chrono::milliseconds(2));
     }
     return -1;
@@ -207,8 +211,8 @@ int hintTimes(Display *display, int rounds, int hx, int hy, int nx, int ny)
             const Clock::time_point moved = movePointer(display, nx, ny);
             goneAfterMove = waitForHint(display, false, moved, 3000);
         }
-        std::printf("shown_after=%ld stays=%ld gone_after_move=%ld\n", shownAfter, stays,
-            goneAfterMove);
+        std::printf(
+            "shown_after=%ld stays=%ld gone_after_move=%ld\n", shownAfter, stays, goneAfterMove);
         std::fflush(stdout);
     }
     return 0;
@@ -237,8 +241,8 @@ int main(int argc, char **argv)
         return hintTimes(display, std::atoi(argv[2]), std::atoi(argv[3]), std::atoi(argv[4]),
             std::atoi(argv[5]), std::atoi(argv[6]));
     std::fprintf(stderr,
-        "usage: %s maximise|restore WINDOW-ID | dock HEIGHT | window TITLE | hint-times ROUNDS HX HY NX "
-        "NY\n",
+        "usage: %s maximise|restore WINDOW-ID | dock HEIGHT | window TITLE\n"
+        "       | hint-times ROUNDS HX HY NX NY\n",
         argv[0]);
     return 2;
 }
