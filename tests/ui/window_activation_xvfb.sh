@@ -5,6 +5,7 @@
 #   window has the keyboard focus again, on the button that was clicked.
 # - A field's selection is not painted while another program's window is active, and shows
 #   again when the window comes back.
+# - The failure box, too, belongs to the main window and gives the focus back.
 #   window_activation_xvfb.sh PROGRAM PROBE [openbox]
 # Exits 77 (skipped) when openbox is asked for and not installed.
 set -euo pipefail
@@ -44,9 +45,11 @@ at() {
 }
 
 # Answers every message dialog that comes up, one after the other, with Enter, checking each
-# one's owner and place; prints how many there were.
+# one's owner and place; prints how many there were. (xdotool's --pid also finds windows that
+# name no process.)
+other="" # another program's window, once there is one
 answer_dialogs() {
-    local seen="$main_window" count=0 dialog
+    local seen="$main_window $other" count=0 dialog
     while :; do
         dialog=""
         for _ in $(seq 50); do
@@ -124,8 +127,8 @@ for _ in $(seq 50); do
     [ -s "$session_work/other" ] && break
     sleep 0.1
 done
-other=$(head -n 1 "$session_work/other")
-[ -n "$other" ] || fail "the other window did not appear"
+[ -s "$session_work/other" ] || fail "the other window did not appear"
+other=$(($(head -n 1 "$session_work/other"))) # in decimal, as xdotool gives window ids
 if [ -n "$with_openbox" ]; then
     xdotool windowactivate --sync "$other"
 else
@@ -139,3 +142,15 @@ else
 fi
 expect_selection shown "the window active again"
 echo "selection hidden while the window is not active, shown again after"
+
+# The failure box goes the same way: 0 times compounded a year divides by zero.
+xdotool mousemove $(at 532 50) click 1 # Edit4, filled in by "Load test defaults"
+xdotool key ctrl+a
+xdotool type 0
+xdotool mousemove $(at 72 200) click 1 # Calculate Total
+count=$(answer_dialogs)
+[ "$count" -eq 1 ] || fail "Calculate Total with 0 times a year raised $count boxes, expected 1"
+xdotool key space
+count=$(answer_dialogs)
+[ "$count" -eq 1 ] || fail "Space after the failure box raised $count boxes, not Calculate Total's 1"
+echo "failure box owned by and over the main window; focus back on the button"
