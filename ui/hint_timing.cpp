@@ -24,11 +24,25 @@ bool isHintWindow(QObject *object)
     return widget && widget->window()->windowType() == Qt::ToolTip;
 }
 
+/// Takes the hint down at once. QToolTip::hideText() alone would leave it up another 300 ms; the
+/// tool tip window Qt keeps is hidden here and replaced by a new one at the next hint.
+void hideHintNow()
+{
+    QToolTip::hideText();
+    for (QWidget *window : QApplication::topLevelWidgets()) {
+        if (window->windowType() == Qt::ToolTip && window->isVisible())
+            window->hide();
+    }
+}
+
 } // namespace
 
 HintTiming::HintTiming(QObject *parent)
     : QObject(parent)
 {
+    // A coarse timer may fire 5 % early or late: 125 ms either way on the hint's 2500 ms.
+    pauseTimer_.setTimerType(Qt::PreciseTimer);
+    hideTimer_.setTimerType(Qt::PreciseTimer);
     pauseTimer_.setSingleShot(true);
     pauseTimer_.setInterval(hintPause);
     connect(&pauseTimer_, &QTimer::timeout, this, [this] { showHint(hintedControlAt(pointer_)); });
@@ -36,7 +50,7 @@ HintTiming::HintTiming(QObject *parent)
     hideTimer_.setInterval(hintHidePause);
     // The control keeps its place in shownFor_: its hint comes back only after the pointer has
     // been elsewhere.
-    connect(&hideTimer_, &QTimer::timeout, this, [] { QToolTip::hideText(); });
+    connect(&hideTimer_, &QTimer::timeout, this, [] { hideHintNow(); });
 }
 
 bool HintTiming::eventFilter(QObject *watched, QEvent *event)
@@ -101,5 +115,5 @@ void HintTiming::cancelHint()
     pauseTimer_.stop();
     hideTimer_.stop();
     shownFor_ = nullptr;
-    QToolTip::hideText();
+    hideHintNow();
 }

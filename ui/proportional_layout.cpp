@@ -12,6 +12,15 @@
 
 #include <algorithm>
 
+namespace {
+
+bool isMaximisedOrFullScreen(const QWidget *window)
+{
+    return window->windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen);
+}
+
+} // namespace
+
 int scaledLength(int reference, int client, int design)
 {
     // Whole numbers throughout: floor(reference × client / design + 1/2) with no rounding error.
@@ -110,6 +119,11 @@ bool TResizeKit::eventFilter(QObject *watched, QEvent *event)
         applyLayout(clientArea_->size());
     else if (watched == form_ && event->type() == QEvent::Show && !placed_)
         placeOnFirstShow();
+    // Back from maximised, the limit waits for the window's earlier size (see limitSize).
+    if (placed_ && watched == form_
+        && (event->type() == QEvent::WindowStateChange
+            || (event->type() == QEvent::Resize && restoring_)))
+        limitSize();
     // The frame is known once the window manager has framed the mapped window.
     const bool mapped = (watched == form_->windowHandle() && event->type() == QEvent::Expose)
         || (watched == form_ && (event->type() == QEvent::Move || event->type() == QEvent::Resize));
@@ -125,7 +139,7 @@ void TResizeKit::placeOnFirstShow()
     if (!primary)
         return;
     // The task bar's area is left out of both the size limit and the placement.
-    form_->setMaximumSize(primary->availableGeometry().size());
+    limitSize();
     if (QWindow *window = form_->windowHandle())
         window->installEventFilter(this);
     centre(form_->frameGeometry().size());
@@ -141,8 +155,34 @@ void TResizeKit::fitFrame()
     // The outer window, frame included, fits the screen less the task bar; the first placement
     // could only centre the unframed window, so the framed one is centred once more. Its size is
     // counted here: the widget's own frame geometry may not have caught up with the frame yet.
-    form_->setMaximumSize(primary->availableGeometry().size().shrunkBy(frame));
+    if (!isMaximisedOrFullScreen(form_))
+        normalFrame_ = frame;
+    limitSize();
     centre(form_->size().grownBy(frame));
+}
+
+void TResizeKit::limitSize()
+{
+    const QScreen *primary = QGuiApplication::primaryScreen();
+    if (!primary)
+        return;
+    // Maximised, the window manager fills the screen less the task bar with the window and a
+    // frame of its maximised state, which is thinner than the normal one (openbox drops the
+    // borders): the limit, counted with the normal frame, would leave the window short of the
+    // work area, so the window manager's geometry is let through as it is.
+    if (isMaximisedOrFullScreen(form_)) {
+        form_->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+        restoring_ = true;
+        return;
+    }
+    const QSize limit = primary->availableGeometry().size().shrunkBy(normalFrame_);
+    // Restored, the window manager gives the window its earlier size just after the change of
+    // state; a limit set while it still has its maximised size would squeeze it to the limit.
+    const bool fits = form_->width() <= limit.width() && form_->height() <= limit.height();
+    if (restoring_ && !fits)
+        return;
+    restoring_ = false;
+    form_->setMaximumSize(limit);
 }
 
 void TResizeKit::centre(const QSize &outerSize)

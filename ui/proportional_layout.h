@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QMargins>
 #include <QObject>
 #include <QPoint>
 #include <QRect>
@@ -69,6 +70,8 @@ protected:
 private:
     void placeOnFirstShow();
     void fitFrame();
+    /// The size limit of the window's present state.
+    void limitSize();
     void centre(const QSize &outerSize);
 
     QWidget *form_;
@@ -79,4 +82,6 @@ private:
     QSize laidOutSize_; ///< the size of the last pass; the same size again needs none
     bool placed_ = false;
     bool framed_ = false; ///< the placement and the size limit count the window manager's frame
+    QMargins normalFrame_; ///< the window manager's frame around the window while not maximised
+    bool restoring_ = false; ///< back from maximised, waiting for the earlier size to come back
 };

@@ -1,5 +1,7 @@
 #include "window_controls.h"
 
+#include "field_selection.h"
+
 #include <QFocusEvent>
 #include <QKeyEvent>
 
@@ -11,6 +13,7 @@ EditField::EditField(QWidget *parent)
     // A field has no length limit of its own; a line edit would otherwise cut what is typed,
     // pasted or written into it at 32767 characters.
     setMaxLength(std::numeric_limits<int>::max());
+    hideSelectionWhileInactive(this);
 }
 
 void EditField::focusInEvent(QFocusEvent *event)

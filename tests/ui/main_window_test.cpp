@@ -94,10 +94,12 @@ private Q_SLOTS:
     void returningToASizeRestoresItsLayout();
     void nothingVanishesAtATinySize();
     void minimisingLeavesTheLayout();
+    void maximisedTheLimitGivesWay();
 
     void keyboardOrderRoundTrip();
     void focusStartsOnCalculateTotal();
     void fieldsSelectAllOnKeyboardFocusOnly();
+    void selectionHiddenWhileTheWindowIsInactive();
     void fieldsHaveNoLengthLimit();
     void enterAndSpaceClickTheFocusedButtonOnly();
 
@@ -417,6 +419,19 @@ void MainWindowTest::minimisingLeavesTheLayout()
     QCOMPARE(form_->Panel1->geometry(), QRect(4, 336, 290, 466));
 }
 
+// The limit counts the normal frame, which a window manager thins when it maximises; the window
+// manager's maximised geometry must come through, and the limit apply again once restored.
+void MainWindowTest::maximisedTheLimitGivesWay()
+{
+    const QSize limit = form_->maximumSize();
+    QVERIFY(limit.width() < QWIDGETSIZE_MAX);
+    form_->showMaximized();
+    QTRY_VERIFY(form_->isMaximized());
+    QCOMPARE(form_->maximumSize(), QSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX));
+    form_->showNormal();
+    QTRY_COMPARE(form_->maximumSize(), limit);
+}
+
 void MainWindowTest::keyboardOrderRoundTrip()
 {
     const QList<QWidget *> order { form_->Button1, form_->Edit6, form_->Edit10, form_->Edit11,
@@ -463,6 +478,35 @@ void MainWindowTest::fieldsSelectAllOnKeyboardFocusOnly()
     QTest::mouseClick(form_->Edit10, Qt::LeftButton, {}, QPoint(4, form_->Edit10->height() / 2));
     QCOMPARE(QApplication::focusWidget(), form_->Edit10);
     QVERIFY(!form_->Edit10->hasSelectedText());
+}
+
+// The selection stays while another window is active, but is not painted: the field looks as it
+// would with nothing selected, and shows the selection again when its window comes back.
+void MainWindowTest::selectionHiddenWhileTheWindowIsInactive()
+{
+    QVERIFY(QTest::qWaitForWindowActive(form_.get()));
+    QLineEdit *field = form_->Edit2;
+    field->setText(QStringLiteral("5000.0"));
+    field->setFocus(Qt::TabFocusReason);
+    QCOMPARE(field->selectedText(), QStringLiteral("5000.0"));
+    const QImage selectedActive = field->grab().toImage();
+
+    QWidget other;
+    other.show();
+    other.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&other));
+    QVERIFY(!form_->isActiveWindow());
+    QCOMPARE(field->selectedText(), QStringLiteral("5000.0"));
+    const QImage selectedInactive = field->grab().toImage();
+    field->deselect();
+    const QImage unselectedInactive = field->grab().toImage();
+    field->selectAll();
+    QCOMPARE(selectedInactive, unselectedInactive);
+
+    form_->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(form_.get()));
+    QCOMPARE(field->selectedText(), QStringLiteral("5000.0"));
+    QCOMPARE(field->grab().toImage(), selectedActive);
 }
 
 // A field keeps whatever it is given, however long (a line edit stops at 32767 characters unless

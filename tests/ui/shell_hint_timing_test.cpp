@@ -57,7 +57,7 @@ private Q_SLOTS:
 private:
     void pointAt(QWidget *control);
     void waitForHint(const QString &text);
-    void waitUntilHintGoneEarly();
+    void expectHintGoneAtOnce();
 
     HintedWindow *window_ = nullptr;
 };
@@ -89,10 +89,11 @@ void HintTimingTest::waitForHint(const QString &text)
     QCOMPARE(QToolTip::text(), text);
 }
 
-void HintTimingTest::waitUntilHintGoneEarly()
+void HintTimingTest::expectHintGoneAtOnce()
 {
-    // Well before the hint's own time would end it; Qt takes a moment to fade a hint out.
-    QTRY_VERIFY_WITH_TIMEOUT(!QToolTip::isVisible(), int(HintTiming::hintHidePause.count() / 2));
+    // Not after a delay of Qt's own: nothing that waits for a timer may run first.
+    QCoreApplication::processEvents();
+    QVERIFY(!QToolTip::isVisible());
 }
 
 void HintTimingTest::hintShowsAtRestThenHides()
@@ -131,7 +132,7 @@ void HintTimingTest::noHintWhereNoControlHasOne()
     pointAt(&window_->buttonA);
     waitForHint(QStringLiteral("Hint A"));
     pointAt(&window_->unhinted);
-    waitUntilHintGoneEarly();
+    expectHintGoneAtOnce();
     QTest::qWait(int(wellAfterHintPause.count()));
     QVERIFY(!QToolTip::isVisible());
 }
@@ -159,7 +160,7 @@ void HintTimingTest::inputHidesHint()
     pointAt(&window_->buttonA);
     waitForHint(QStringLiteral("Hint A"));
     input(window_);
-    waitUntilHintGoneEarly();
+    expectHintGoneAtOnce();
 }
 
 void HintTimingTest::qtOwnToolTipEventShowsNothing()

@@ -17,6 +17,7 @@ private Q_SLOTS:
     void showsTextWithTitleAndNoIcon();
     void returnsOnceDismissed_data();
     void returnsOnceDismissed();
+    void runOfDialogsKeepsOwnerAndFocus();
 };
 
 void MessageDialogTest::showsTextWithTitleAndNoIcon()
@@ -78,6 +79,37 @@ void MessageDialogTest::returnsOnceDismissed()
     QCOMPARE(shown.defaultButton, QStringLiteral("OK"));
     QCOMPARE(shown.escapeButton, QStringLiteral("OK"));
     QVERIFY(shown.applicationModal);
+    QTRY_COMPARE(QApplication::activeWindow(), &window);
+    QCOMPARE(QApplication::focusWidget(), edit2);
+}
+
+// One handler reporting several bad items shows one dialog after the other: each belongs to the
+// window, however soon after the previous one it comes, and the focus ends where it was.
+void MessageDialogTest::runOfDialogsKeepsOwnerAndFocus()
+{
+    QWidget window;
+    auto *layout = new QVBoxLayout(&window);
+    auto *edit1 = new QLineEdit;
+    auto *edit2 = new QLineEdit;
+    layout->addWidget(edit1);
+    layout->addWidget(edit2);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    edit2->setFocus();
+
+    constexpr int dialogs = 4;
+    QList<QWidget *> owners;
+    std::function<void(QMessageBox *)> answer = [&](QMessageBox *box) {
+        owners.append(box->parentWidget());
+        if (owners.size() < dialogs)
+            whenMessageBoxShows(answer);
+        QTest::keyClick(box, Qt::Key_Return);
+    };
+    whenMessageBoxShows(answer);
+    for (int item = 2; item < 2 + dialogs; ++item)
+        ShowMessage(QStringLiteral("Input error in (%1)").arg(item));
+
+    QCOMPARE(owners, QList<QWidget *>(dialogs, &window));
     QTRY_COMPARE(QApplication::activeWindow(), &window);
     QCOMPARE(QApplication::focusWidget(), edit2);
 }

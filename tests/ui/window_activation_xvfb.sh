@@ -1,0 +1,156 @@
+#!/usr/bin/env bash
+# The real program on a real X server, bare or under openbox, as a person drives it:
+# - A click that raises a run of message dialogs: every one belongs to the main window
+#   (WM_TRANSIENT_FOR) and opens over it, wherever the window is; after the last OK the main
+#   window has the keyboard focus again, on the button that was clicked.
+# - A field's selection is not painted while another program's window is active, and shows
+#   again when the window comes back.
+# - The failure box, too, belongs to the main window and gives the focus back.
+#   window_activation_xvfb.sh PROGRAM PROBE [openbox]
+# Exits 77 (skipped) when openbox is asked for and not installed.
+set -euo pipefail
+program="$1"
+probe="$2"
+with_openbox="${3:-}"
+if [ -n "$with_openbox" ] && ! command -v openbox > /dev/null; then
+    echo "SKIPPED: openbox is not installed"
+    exit 77
+fi
+. "$(dirname "$0")/xvfb_session.sh"
+
+fail() {
+    echo "FAIL: $*" >&2
+    exit 1
+}
+
+start_x_server 1280x1024
+[ -n "$with_openbox" ] && start_openbox
+start_program "$program"
+xdotool windowactivate --sync "$main_window" 2> /dev/null || xdotool windowfocus --sync "$main_window"
+
+# Away from the middle of the screen, where a box that belongs to no window would open.
+xdotool windowmove "$main_window" 30 40
+for _ in $(seq 50); do
+    set -- $(client_geometry "$main_window")
+    [ "$1" -lt 200 ] && break
+    sleep 0.1
+done
+set -- $(client_geometry "$main_window")
+window_x=$1 window_y=$2 window_w=$3 window_h=$4
+echo "main window $main_window at $window_x,$window_y, $window_w x $window_h"
+
+# A point of the window's design layout (the client area starts 20 pixels in) on the screen.
+at() {
+    echo $((window_x + 20 + $1)) $((window_y + 20 + $2))
+}
+
+# Answers every message dialog that comes up, one after the other, with Enter, checking each
+# one's owner and place; prints how many there were. (xdotool's --pid also finds windows that
+# name no process.)
+other="" # another program's window, once there is one
+answer_dialogs() {
+    local seen="$main_window $other" count=0 dialog
+    while :; do
+        dialog=""
+        for _ in $(seq 50); do
+            dialog=$(xdotool search --onlyvisible --pid "$app" --name . 2> /dev/null \
+                | grep -vxF "$(printf '%s\n' $seen)" | head -n 1 || true)
+            [ -n "$dialog" ] && break
+            sleep 0.1
+        done
+        [ -n "$dialog" ] || break
+        count=$((count + 1))
+        seen="$seen $dialog"
+        owner=$(xprop -id "$dialog" WM_TRANSIENT_FOR | sed -n 's/.*window id # //p')
+        [ -n "$owner" ] && [ $((owner)) -eq "$main_window" ] \
+            || fail "dialog $count belongs to '${owner:-nothing}', not to the main window"
+        set -- $(client_geometry "$dialog")
+        dx=$(($1 + $3 / 2 - window_x - window_w / 2))
+        dy=$(($2 + $4 / 2 - window_y - window_h / 2))
+        [ ${dx#-} -le 40 ] && [ ${dy#-} -le 60 ] \
+            || fail "dialog $count is $dx,$dy pixels off the main window's centre"
+        # The dialog has the keyboard once it is up.
+        for _ in $(seq 50); do
+            [ "$(xdotool getwindowfocus 2> /dev/null)" = "$dialog" ] && break
+            sleep 0.1
+        done
+        xdotool key Return
+    done
+    echo "$count"
+}
+
+# Only item 5, the tenure, is filled in; "Calculate years" then reports items 1 to 4, while
+# "Calculate Total" (items 2 to 5) would report only three.
+xdotool mousemove $(at 532 111) click 1
+xdotool type 1
+xdotool mousemove $(at 231 200) click 1 # Calculate years
+count=$(answer_dialogs)
+[ "$count" -eq 4 ] || fail "Calculate years raised $count dialogs, expected 4"
+for _ in $(seq 50); do
+    [ "$(xdotool getwindowfocus 2> /dev/null)" = "$main_window" ] && break
+    sleep 0.1
+done
+[ "$(xdotool getwindowfocus)" = "$main_window" ] \
+    || fail "after the last OK the keyboard focus is on $(xdotool getwindowfocus), not the main window"
+# Space clicks the button that has the focus: "Calculate years" again, four dialogs once more.
+xdotool key space
+count=$(answer_dialogs)
+[ "$count" -eq 4 ] || fail "Space after the last OK raised $count dialogs, not Calculate years' 4"
+echo "run of dialogs: each owned by and over the main window; focus back on the button"
+
+# The selected field: "Load test defaults", a click into Edit1, Tab into Edit2 selects "5000.0".
+xdotool mousemove $(at 548 370) click 1
+xdotool mousemove $(at 70 50) click 1
+xdotool key Tab
+# Coloured pixels inside Edit2 (the frame left out): the selection; text and field are grey.
+selection_pixels() {
+    set -- $(at 185 43)
+    import -window root -crop "91x15+$1+$2" png:- \
+        | convert png:- -colorspace HSL -channel G -separate +channel -threshold 40% \
+            -format "%[fx:round(mean*w*h)]" info:
+}
+expect_selection() {
+    local pixels
+    for _ in $(seq 30); do
+        pixels=$(selection_pixels)
+        if [ "$1" = shown ] && [ "$pixels" -gt 100 ]; then return 0; fi
+        if [ "$1" = hidden ] && [ "$pixels" -le 5 ]; then return 0; fi
+        sleep 0.1
+    done
+    fail "$2: $pixels coloured pixels in the field, its selection should be $1"
+}
+expect_selection shown "Tab into a filled field"
+
+"$probe" window Other > "$session_work/other" &
+session_pids="$! $session_pids"
+for _ in $(seq 50); do
+    [ -s "$session_work/other" ] && break
+    sleep 0.1
+done
+[ -s "$session_work/other" ] || fail "the other window did not appear"
+other=$(($(head -n 1 "$session_work/other"))) # in decimal, as xdotool gives window ids
+if [ -n "$with_openbox" ]; then
+    xdotool windowactivate --sync "$other"
+else
+    xdotool windowfocus --sync "$other"
+fi
+expect_selection hidden "another window active"
+if [ -n "$with_openbox" ]; then
+    xdotool windowactivate --sync "$main_window"
+else
+    xdotool windowfocus --sync "$main_window"
+fi
+expect_selection shown "the window active again"
+echo "selection hidden while the window is not active, shown again after"
+
+# The failure box goes the same way: 0 times compounded a year divides by zero.
+xdotool mousemove $(at 532 50) click 1 # Edit4, filled in by "Load test defaults"
+xdotool key ctrl+a
+xdotool type 0
+xdotool mousemove $(at 72 200) click 1 # Calculate Total
+count=$(answer_dialogs)
+[ "$count" -eq 1 ] || fail "Calculate Total with 0 times a year raised $count boxes, expected 1"
+xdotool key space
+count=$(answer_dialogs)
+[ "$count" -eq 1 ] || fail "Space after the failure box raised $count boxes, not Calculate Total's 1"
+echo "failure box owned by and over the main window; focus back on the button"

@@ -1,0 +1,82 @@
+# Sourced by the window tests that drive the real program on an X server of their own:
+#   start_x_server WIDTHxHEIGHT   a private Xvfb (-displayfd picks a free display); sets DISPLAY
+#   start_openbox [MARGIN-BOTTOM] openbox as window manager, waiting until it manages the screen
+#   start_program PROGRAM         the program; sets app and main_window (its X window id)
+#   outer WINDOW                  a framed window as "left top width height" (frame extents added)
+#   stop_session                  ends everything started here (also run on exit)
+# Every process started here is ended by its own id.
+session_work="$(mktemp -d)"
+session_pids=""
+app=""
+main_window=""
+
+stop_session() {
+    for pid in $app $session_pids; do
+        kill "$pid" 2>/dev/null || true
+        wait "$pid" 2>/dev/null || true
+    done
+    app=""
+    session_pids=""
+    rm -rf "$session_work"
+}
+trap stop_session EXIT
+
+start_x_server() {
+    Xvfb -displayfd 3 -screen 0 "${1}x24" -dpi 96 -nolisten tcp \
+        3>"$session_work/display" 2>"$session_work/xvfb.log" &
+    session_pids="$! $session_pids"
+    for _ in $(seq 100); do
+        [ -s "$session_work/display" ] && break
+        sleep 0.1
+    done
+    if [ ! -s "$session_work/display" ]; then
+        echo "Xvfb did not start:" >&2
+        cat "$session_work/xvfb.log" >&2
+        exit 1
+    fi
+    export DISPLAY=":$(head -n 1 "$session_work/display")"
+    unset QT_QPA_PLATFORM
+}
+
+start_openbox() {
+    cat > "$session_work/openbox.xml" << XML
+<?xml version="1.0" encoding="UTF-8"?>
+<openbox_config xmlns="http://openbox.org/3.4/rc">
+  <margins><top>0</top><bottom>${1:-0}</bottom><left>0</left><right>0</right></margins>
+</openbox_config>
+XML
+    openbox --config-file "$session_work/openbox.xml" > /dev/null 2>&1 &
+    session_pids="$! $session_pids"
+    # openbox names itself early in its start-up, and sets the work area only once it has loaded
+    # its theme, shortly before it takes windows in; on a busy machine that takes seconds.
+    for _ in $(seq 300); do
+        xprop -root _NET_SUPPORTING_WM_CHECK 2> /dev/null | grep -q 'window id' \
+            && xprop -root _NET_WORKAREA 2> /dev/null | grep -q '=' && return 0
+        sleep 0.1
+    done
+    echo "openbox did not start" >&2
+    exit 1
+}
+
+start_program() {
+    QT_QPA_PLATFORM=xcb "$1" &
+    app=$!
+    main_window=$(timeout 30 xdotool search --sync --onlyvisible --pid "$app" \
+        --name '^Compound interest$' | head -n 1)
+    [ -n "$main_window" ] || { echo "the window did not appear" >&2; exit 1; }
+}
+
+# "left top width height" of a window's client area on the screen.
+client_geometry() {
+    xwininfo -id "$1" | awk '
+        /Absolute upper-left X/ { x = $NF } /Absolute upper-left Y/ { y = $NF }
+        /^  Width:/ { w = $NF } /^  Height:/ { h = $NF }
+        END { print x, y, w, h }'
+}
+
+# The same for the framed window, the window manager's frame extents added (none without one).
+outer() {
+    extents=$(xprop -id "$1" _NET_FRAME_EXTENTS 2> /dev/null | sed -n 's/.*= //p' | tr -d ,)
+    set -- $(client_geometry "$1") ${extents:-0 0 0 0} # x y w h left right top bottom
+    echo $(($1 - $5)) $(($2 - $7)) $(($3 + $5 + $6)) $(($4 + $7 + $8))
+}
