@@ -23,7 +23,7 @@
 namespace {
 
 // QLineEdit's own margins between its frame and its text.
-constexpr int horizontalMargin = 1;
+constexpr int horizontalMargin = 2;
 constexpr int verticalMargin = 1;
 // How far grapheme boundaries are looked for around a position; a cluster is never longer.
 constexpr int graphemeReach = 64;
@@ -443,6 +443,8 @@ void EditField::layOutStretch(int start, int end) const
 
 // Lays out the stretch around the caret when the caret has come near its ends or the text has
 // changed, keeping the view where it was; then scrolls the caret into view as QLineEdit does.
+// While the stretch starts at the text's start, the scroll counts pixels from there, as
+// QLineEdit's does; further in, the view keeps the character it begins with.
 void EditField::ensureLayout() const
 {
     const int size = int(text_.size());
@@ -452,10 +454,11 @@ void EditField::ensureLayout() const
     const bool nearEnd = (stretchStart_ > 0 && cursor_ - stretchStart_ < reach / 2)
         || (stretchEnd_ < size && stretchEnd_ - cursor_ < reach / 2);
     if (!layoutValid_ || cursor_ < stretchStart_ || cursor_ > stretchEnd_ || nearEnd) {
+        const bool fromTextStart = stretchStart_ == 0;
         // The first character shown, and how far the view begins into it.
-        int firstShown = cursor_;
+        int firstShown = -1;
         int into = 0;
-        if (layoutValid_ && layout_.lineCount() > 0) {
+        if (!fromTextStart && layout_.lineCount() > 0) {
             const QTextLine line = layout_.lineAt(0);
             const int index = line.xToCursor(scroll_, QTextLine::CursorOnCharacter);
             const int cursorInLayout = cursor_ - stretchStart_;
@@ -464,16 +467,19 @@ void EditField::ensureLayout() const
                 position = std::max(cursorInLayout, index - int(preedit_.size()));
             firstShown = stretchStart_ + position;
             into = scroll_ - qRound(line.cursorToX(index));
+            if (firstShown > size || std::abs(firstShown - cursor_) > reach)
+                firstShown = -1;
         }
-        if (firstShown > size || std::abs(firstShown - cursor_) > reach) {
-            firstShown = cursor_;
-            into = 0;
-        }
-        const int start = std::max(0, std::min(cursor_, firstShown) - reach);
-        const int end = std::min(size, std::max(cursor_, firstShown) + reach);
+        const int keep = firstShown < 0 ? cursor_ : firstShown;
+        const int start = std::max(0, std::min(cursor_, keep) - reach);
+        const int end = std::min(size, std::max(cursor_, keep) + reach);
         layOutStretch(start, end);
         const QTextLine line = layout_.lineAt(0);
-        scroll_ = qRound(line.cursorToX(firstShown - stretchStart_)) + into;
+        if (firstShown >= 0)
+            scroll_ = qRound(line.cursorToX(firstShown - stretchStart_)) + into;
+        else if (!(fromTextStart && stretchStart_ == 0))
+            // The caret comes into view from the right, as after a jump to the end.
+            scroll_ = qRound(line.cursorToX(cursor_ - stretchStart_ + preeditCursor_)) - width;
     }
     scrollToCursor();
 }
@@ -735,9 +741,9 @@ void EditField::keyPressEvent(QKeyEvent *event)
         moveCursor(size, true);
         selecting = true;
     } else if (event == QKeySequence::MoveToNextChar) {
-        moveCursor(hasSelectedText() ? selectionEnd() : nextCharacter(cursor_), false);
+        moveCursor(nextCharacter(cursor_), false);
     } else if (event == QKeySequence::MoveToPreviousChar) {
-        moveCursor(hasSelectedText() ? selectionStart() : previousCharacter(cursor_), false);
+        moveCursor(previousCharacter(cursor_), false);
     } else if (event == QKeySequence::SelectNextChar) {
         moveCursor(nextCharacter(cursor_), true);
         selecting = true;
