@@ -171,8 +171,7 @@ void EditField::replace(int start, int end, const QString &text, bool typing)
         return;
     history_.resize(undone_);
     const bool joins = typing && !separated_ && !history_.empty() && history_.back().typing
-        && history_.back().removed.isEmpty() && removed.isEmpty()
-        && history_.back().position + history_.back().inserted.size() == start;
+        && removed.isEmpty() && history_.back().position + history_.back().inserted.size() == start;
     if (joins)
         history_.back().inserted += text;
     else

@@ -162,6 +162,14 @@ void EditFieldTest::keysDoWhatTheyDoInALineEdit_data()
         << figure << Keys { { Qt::Key_Home, none }, { Qt::Key_1, none }, { Qt::Key_2, none },
                         { Qt::Key_Z, control } }
         << QString();
+    QTest::newRow("typing over a selection, then Ctrl+Z")
+        << figure << Keys { { Qt::Key_A, control }, { Qt::Key_4, none }, { Qt::Key_2, none },
+                        { Qt::Key_Z, control } }
+        << QString();
+    QTest::newRow("Ctrl+Z twice after two runs of typing")
+        << figure << Keys { { Qt::Key_1, none }, { Qt::Key_Home, none }, { Qt::Key_2, none },
+                        { Qt::Key_Z, control }, { Qt::Key_Z, control } }
+        << QString();
     QTest::newRow("Ctrl+Z after a Delete, then Ctrl+Shift+Z")
         << figure << Keys { { Qt::Key_Backspace, none }, { Qt::Key_Z, control },
                         { Qt::Key_Z, control | shift } }
