@@ -4,12 +4,15 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QContextMenuEvent>
+#include <QDrag>
+#include <QDropEvent>
 #include <QFocusEvent>
 #include <QGuiApplication>
 #include <QInputMethod>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QMenu>
+#include <QMimeData>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QStyle>
@@ -74,6 +77,7 @@ EditField::EditField(QWidget *parent)
     setBackgroundRole(QPalette::Base);
     setMouseTracking(true);
     setCursor(Qt::IBeamCursor);
+    setAcceptDrops(true);
     layout_.setCacheEnabled(true);
     installAccessibility();
 }
@@ -890,19 +894,49 @@ void EditField::mousePressEvent(QMouseEvent *event)
         selectAll();
         return;
     }
+    const bool mark = event->modifiers() & Qt::ShiftModifier;
+    const int position = positionAt(point);
+    if (event->button() == Qt::LeftButton && !mark && hasSelectedText()
+        && position > selectionStart() && position < selectionEnd()) {
+        dragPending_ = true;
+        dragStart_ = point;
+        return;
+    }
     selectingWithMouse_ = event->button() == Qt::LeftButton;
-    moveCursor(positionAt(point), event->modifiers() & Qt::ShiftModifier);
+    moveCursor(position, mark);
 }
 
 void EditField::mouseMoveEvent(QMouseEvent *event)
 {
+    const QPoint point = event->position().toPoint();
+    if (dragPending_ && (event->buttons() & Qt::LeftButton)) {
+        if ((point - dragStart_).manhattanLength() < QApplication::startDragDistance())
+            return;
+        dragPending_ = false;
+        const int start = selectionStart();
+        const QString dragged = selectedText();
+        auto *drag = new QDrag(this);
+        auto *data = new QMimeData;
+        data->setText(dragged);
+        drag->setMimeData(data);
+        const Qt::DropAction action = drag->exec(Qt::CopyAction | Qt::MoveAction, Qt::MoveAction);
+        // Moved elsewhere: the text leaves this field. Moved within it, dropEvent did the work.
+        if (action == Qt::MoveAction && drag->target() != this
+            && text_.mid(start, dragged.size()) == dragged)
+            replace(start, start + int(dragged.size()), QString(), false);
+        return;
+    }
     if ((event->buttons() & Qt::LeftButton) && selectingWithMouse_)
-        moveCursor(positionAt(event->position().toPoint()), true);
+        moveCursor(positionAt(point), true);
 }
 
 void EditField::mouseReleaseEvent(QMouseEvent *event)
 {
-    if (event->button() == Qt::LeftButton) {
+    if (event->button() == Qt::LeftButton && dragPending_) {
+        // A click inside the selection that dragged nothing places the caret there.
+        dragPending_ = false;
+        moveCursor(positionAt(event->position().toPoint()), false);
+    } else if (event->button() == Qt::LeftButton) {
         selectingWithMouse_ = false;
         selectionChangedByUser();
     } else if (event->button() == Qt::MiddleButton
@@ -945,7 +979,9 @@ QMenu *EditField::createStandardContextMenu()
     action = menu->addAction(menuText("&Copy", QKeySequence::Copy), this, &EditField::copy);
     action->setEnabled(hasSelectedText());
     action = menu->addAction(menuText("&Paste", QKeySequence::Paste), this, [this] { paste(); });
-    action->setEnabled(!QGuiApplication::clipboard()->text().isEmpty());
+    // Only whether the clipboard holds text is asked, not the text itself, however long.
+    const QMimeData *clipboardData = QGuiApplication::clipboard()->mimeData();
+    action->setEnabled(clipboardData && clipboardData->hasText());
     action = menu->addAction(QCoreApplication::translate("QLineEdit", "Delete"), this, [this] {
         if (hasSelectedText())
             replace(selectionStart(), selectionEnd(), QString(), false);
@@ -965,6 +1001,45 @@ void EditField::contextMenuEvent(QContextMenuEvent *event)
     QMenu *menu = createStandardContextMenu();
     menu->setAttribute(Qt::WA_DeleteOnClose);
     menu->popup(event->globalPos());
+}
+
+void EditField::dragEnterEvent(QDragEnterEvent *event)
+{
+    if (event->mimeData()->hasText())
+        event->acceptProposedAction();
+}
+
+void EditField::dragMoveEvent(QDragMoveEvent *event)
+{
+    if (!event->mimeData()->hasText())
+        return;
+    // A drop inside the text being moved out of this field would go nowhere.
+    const int position = positionAt(event->position().toPoint());
+    if (event->source() == this && position > selectionStart() && position < selectionEnd())
+        event->ignore();
+    else
+        event->acceptProposedAction();
+}
+
+void EditField::dropEvent(QDropEvent *event)
+{
+    const QString dropped = event->mimeData()->text();
+    int position = positionAt(event->position().toPoint());
+    if (event->source() == this && event->dropAction() == Qt::MoveAction && hasSelectedText()) {
+        const int start = selectionStart();
+        const int end = selectionEnd();
+        if (position > start && position < end)
+            return;
+        replace(start, end, QString(), false);
+        if (position >= end)
+            position -= end - start;
+    }
+    separated_ = true;
+    moveCursor(position, false);
+    replace(position, position, dropped, false);
+    setSelection(position, int(dropped.size()));
+    event->acceptProposedAction();
+    setFocus(Qt::MouseFocusReason);
 }
 
 void EditField::focusInEvent(QFocusEvent *event)

@@ -12,7 +12,8 @@ class QMenu;
 
 /// The window's single-line text field: what QLineEdit gives a user (typing, selection by keys and
 /// mouse, Home/End and word moves, undo and redo, the clipboard and middle-click paste of the
-/// primary selection, the context menu, input methods, accessibility, a sunken frame in the
+/// primary selection, dragging text out and in, the context menu, input methods, accessibility,
+/// a sunken frame in the
 /// window colour), with two differences of behaviour: the whole text is selected when the focus
 /// comes other than by a mouse click, and the selection is hidden while the field has no focus.
 ///
@@ -79,6 +80,9 @@ protected:
     void mouseReleaseEvent(QMouseEvent *event) override;
     void mouseDoubleClickEvent(QMouseEvent *event) override;
     void contextMenuEvent(QContextMenuEvent *event) override;
+    void dragEnterEvent(QDragEnterEvent *event) override;
+    void dragMoveEvent(QDragMoveEvent *event) override;
+    void dropEvent(QDropEvent *event) override;
     void focusInEvent(QFocusEvent *event) override;
     void focusOutEvent(QFocusEvent *event) override;
     void changeEvent(QEvent *event) override;
@@ -138,6 +142,8 @@ private:
     QBasicTimer tripleClickTimer_;
     QPoint tripleClickPoint_;
     bool selectingWithMouse_ = false;
+    bool dragPending_ = false; // pressed inside the selection: a drag starts if the mouse moves
+    QPoint dragStart_;
 
     // The laid-out stretch: text_[stretchStart_, stretchEnd_) (with the preedit at the caret),
     // and the scroll of the view in pixels from the stretch's left edge.

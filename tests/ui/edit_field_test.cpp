@@ -14,6 +14,7 @@
 #include <QInputMethodEvent>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMimeData>
 #include <QStyleHints>
 #include <QTest>
 #include <QVBoxLayout>
@@ -102,6 +103,7 @@ private Q_SLOTS:
     void tabSelectsTheWholeTextAndAClickDoesNot();
     void clipboardAndPrimarySelection();
     void contextMenuOffersTheEditingActions();
+    void droppedTextGoesWhereItFalls();
     void inputMethodComposesAndCommits();
     void inputMethodSeesOnlyTheTextNearTheCaret();
     void accessibleTextAndEditing();
@@ -368,6 +370,25 @@ void EditFieldTest::contextMenuOffersTheEditingActions()
     QCOMPARE(pair.field_.text(), QString());
     pair.field_.undo();
     QCOMPARE(pair.field_.text(), QStringLiteral("12"));
+}
+
+void EditFieldTest::droppedTextGoesWhereItFalls()
+{
+    Pair pair;
+    pair.field_.setText(QStringLiteral("5000"));
+    QMimeData data;
+    data.setText(QStringLiteral("12"));
+    // The left edge of the text: before its first character.
+    const QPointF start(pair.field_.cursorRectAt(0).center());
+    QDragEnterEvent enter(start.toPoint(), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(&pair.field_, &enter);
+    QVERIFY(enter.isAccepted());
+    QDropEvent drop(start, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(&pair.field_, &drop);
+    QCOMPARE(pair.field_.text(), QStringLiteral("125000"));
+    QCOMPARE(pair.field_.selectedText(), QStringLiteral("12"));
+    pair.field_.undo();
+    QCOMPARE(pair.field_.text(), QStringLiteral("5000"));
 }
 
 void EditFieldTest::inputMethodComposesAndCommits()
