@@ -170,7 +170,8 @@ void EditField::moveCursor(int position, bool mark)
 // Replaces text_[start, end) by `text` as one step of undo.
 void EditField::replace(int start, int end, const QString &text, bool typing)
 {
-    const QString removed = start == 0 && end == text_.size() ? text_ : text_.mid(start, end - start);
+    const QString removed
+        = start == 0 && end == text_.size() ? text_ : text_.mid(start, end - start);
     if (removed.isEmpty() && text.isEmpty())
         return;
     history_.resize(undone_);
@@ -295,8 +296,8 @@ void EditField::caretMoved()
         QGuiApplication::inputMethod()->update(Qt::ImQueryInput);
     if (QAccessible::isActive()) {
         sendAccessibilityEvent(QAccessibleTextCursorEvent(this, cursor_));
-        sendAccessibilityEvent(QAccessibleTextSelectionEvent(
-            this, hasSelectedText() ? selectionStart() : -1, hasSelectedText() ? selectionEnd() : -1));
+        sendAccessibilityEvent(QAccessibleTextSelectionEvent(this,
+            hasSelectedText() ? selectionStart() : -1, hasSelectedText() ? selectionEnd() : -1));
     }
 }
 
@@ -337,15 +338,9 @@ bool EditField::atSpace(int position) const
 
 bool EditField::atWordSeparator(int position) const
 {
-    switch (text_.at(position).unicode()) {
-    case u'.': case u',': case u'?': case u'!': case u'@': case u'#': case u'$': case u':':
-    case u';': case u'-': case u'<': case u'>': case u'[': case u']': case u'(': case u')':
-    case u'{': case u'}': case u'=': case u'/': case u'+': case u'%': case u'&': case u'^':
-    case u'*': case u'\'': case u'"': case u'`': case u'~': case u'|': case u'\\':
-        return true;
-    default:
-        return false;
-    }
+    // The punctuation QLineEdit stops at in word moves.
+    static constexpr QStringView separators = u".,?!@#$:;-<>[](){}=/+%&^*'\"`~|\\";
+    return separators.contains(text_.at(position));
 }
 
 // Ctrl+Right: past the word (or the run of separators) and the spaces after it, as QLineEdit.
@@ -402,8 +397,8 @@ QRect EditField::lineRect() const
     if (layout_.lineCount() > 0)
         height = std::max(height, qCeil(layout_.lineAt(0).ascent() + layout_.lineAt(0).descent()));
     const int top = contents.y() + (contents.height() - height + 1) / 2;
-    return QRect(contents.x() + horizontalMargin, top, contents.width() - 2 * horizontalMargin,
-        height);
+    return QRect(
+        contents.x() + horizontalMargin, top, contents.width() - 2 * horizontalMargin, height);
 }
 
 void EditField::layOutStretch(int start, int end) const
@@ -585,8 +580,7 @@ void EditField::paintEvent(QPaintEvent *)
     layout_.draw(&painter, origin, selections, contents);
     if (focused && caretShown_ && (!hasSelectedText() || !preedit_.isEmpty())) {
         const int cursorWidth = style()->pixelMetric(QStyle::PM_TextCursorWidth, &panel, this);
-        layout_.drawCursor(
-            &painter, origin, cursor_ - stretchStart_ + preeditCursor_, cursorWidth);
+        layout_.drawCursor(&painter, origin, cursor_ - stretchStart_ + preeditCursor_, cursorWidth);
     }
 }
 
@@ -675,17 +669,17 @@ bool EditField::event(QEvent *event)
     // Editing keys belong to the field, even where a shortcut of the window would take them.
     if (event->type() == QEvent::ShortcutOverride) {
         auto *key = static_cast<QKeyEvent *>(event);
-        static const QKeySequence::StandardKey editingKeys[] = { QKeySequence::Copy,
-            QKeySequence::Paste, QKeySequence::Cut, QKeySequence::Redo, QKeySequence::Undo,
-            QKeySequence::MoveToNextWord, QKeySequence::MoveToPreviousWord,
-            QKeySequence::MoveToStartOfDocument, QKeySequence::MoveToEndOfDocument,
-            QKeySequence::SelectNextWord, QKeySequence::SelectPreviousWord,
-            QKeySequence::SelectStartOfLine, QKeySequence::SelectEndOfLine,
-            QKeySequence::SelectStartOfBlock, QKeySequence::SelectEndOfBlock,
-            QKeySequence::SelectStartOfDocument, QKeySequence::SelectAll,
-            QKeySequence::SelectEndOfDocument, QKeySequence::DeleteStartOfWord,
-            QKeySequence::DeleteEndOfWord, QKeySequence::DeleteEndOfLine,
-            QKeySequence::DeleteCompleteLine };
+        static const QKeySequence::StandardKey editingKeys[]
+            = { QKeySequence::Copy, QKeySequence::Paste, QKeySequence::Cut, QKeySequence::Redo,
+                  QKeySequence::Undo, QKeySequence::MoveToNextWord,
+                  QKeySequence::MoveToPreviousWord, QKeySequence::MoveToStartOfDocument,
+                  QKeySequence::MoveToEndOfDocument, QKeySequence::SelectNextWord,
+                  QKeySequence::SelectPreviousWord, QKeySequence::SelectStartOfLine,
+                  QKeySequence::SelectEndOfLine, QKeySequence::SelectStartOfBlock,
+                  QKeySequence::SelectEndOfBlock, QKeySequence::SelectStartOfDocument,
+                  QKeySequence::SelectAll, QKeySequence::SelectEndOfDocument,
+                  QKeySequence::DeleteStartOfWord, QKeySequence::DeleteEndOfWord,
+                  QKeySequence::DeleteEndOfLine, QKeySequence::DeleteCompleteLine };
         for (QKeySequence::StandardKey standard : editingKeys) {
             if (key->matches(standard)) {
                 key->accept();
@@ -797,8 +791,8 @@ void EditField::inputMethodEvent(QInputMethodEvent *event)
     int replaceEnd = hasSelectedText() ? selectionEnd() : cursor_;
     if (event->replacementLength() > 0 || event->replacementStart() != 0) {
         replaceStart = std::clamp(int(cursor_ + event->replacementStart()), 0, int(text_.size()));
-        replaceEnd = std::clamp(replaceStart + int(event->replacementLength()), replaceStart,
-            int(text_.size()));
+        replaceEnd = std::clamp(
+            replaceStart + int(event->replacementLength()), replaceStart, int(text_.size()));
     }
     preedit_.clear();
     preeditFormats_.clear();
@@ -969,7 +963,8 @@ QMenu *EditField::createStandardContextMenu()
 {
     auto *menu = new QMenu(this);
     menu->setObjectName(QStringLiteral("qt_edit_menu"));
-    QAction *action = menu->addAction(menuText("&Undo", QKeySequence::Undo), this, &EditField::undo);
+    QAction *action
+        = menu->addAction(menuText("&Undo", QKeySequence::Undo), this, &EditField::undo);
     action->setEnabled(isUndoAvailable());
     action = menu->addAction(menuText("&Redo", QKeySequence::Redo), this, &EditField::redo);
     action->setEnabled(isRedoAvailable());

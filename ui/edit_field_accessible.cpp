@@ -139,10 +139,7 @@ public:
     {
         replaceText(startOffset, endOffset, QString());
     }
-    void insertText(int offset, const QString &text) override
-    {
-        replaceText(offset, offset, text);
-    }
+    void insertText(int offset, const QString &text) override { replaceText(offset, offset, text); }
     void replaceText(int startOffset, int endOffset, const QString &text) override
     {
         const int size = characterCount();
@@ -193,7 +190,8 @@ private:
             *start = *end = size;
             return;
         }
-        const qsizetype before = finder.isAtBoundary() ? offset - from : finder.toPreviousBoundary();
+        const qsizetype before
+            = finder.isAtBoundary() ? offset - from : finder.toPreviousBoundary();
         finder.setPosition(offset - from);
         const qsizetype after = finder.toNextBoundary();
         *start = before < 0 ? from : from + int(before);

@@ -45,7 +45,8 @@ cleanup() {
 }
 trap cleanup EXIT
 
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -dpi 96 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -dpi 96 -nolisten tcp \
+    3>"$work/display" 2>"$work/xvfb.log" &
 xvfb=$!
 for _ in $(seq 100); do
     [ -s "$work/display" ] && break
@@ -74,7 +75,8 @@ for size in "${sizes[@]}"; do
 
     QT_QPA_PLATFORM=xcb "$program" 2>"$work/program.log" &
     app=$!
-    window=$(timeout 30 xdotool search --sync --onlyvisible --name '^Compound interest$' | head -n 1)
+    window=$(timeout 30 xdotool search --sync --onlyvisible --name '^Compound interest$' \
+        | head -n 1)
     [ -n "$window" ] || { echo "no window appeared" >&2; exit 1; }
     "$probe" ping "$window" 10000 >/dev/null
 

@@ -1,4 +1,5 @@
-// Asks an X11 client whether it answers, the way a window manager does, and watches for new windows.
+// Asks an X11 client whether it answers, the way a window manager does, and watches for new
+// windows.
 //   window_probe ping WINDOW-ID TIMEOUT-MS
 //       sends _NET_WM_PING and waits for the client's reply on the root window; prints the
 //       wall-clock time (nanoseconds since the epoch) at which the reply came, or fails after
@@ -134,9 +135,11 @@ int main(int argc, char **argv)
     if (argc == 4 && std::strcmp(argv[1], "ping") == 0)
         return ping(display, std::strtoul(argv[2], nullptr, 0), std::strtol(argv[3], nullptr, 10));
     if (argc == 4 && std::strcmp(argv[1], "answer") == 0)
-        return answer(display, std::strtoul(argv[2], nullptr, 0), std::strtol(argv[3], nullptr, 10));
+        return answer(
+            display, std::strtoul(argv[2], nullptr, 0), std::strtol(argv[3], nullptr, 10));
     if (argc == 3 && std::strcmp(argv[1], "wait-map") == 0)
         return waitMap(display, std::strtol(argv[2], nullptr, 10));
-    std::fprintf(stderr, "usage: %s ping|answer WINDOW-ID TIMEOUT-MS | wait-map TIMEOUT-MS\n", argv[0]);
+    std::fprintf(
+        stderr, "usage: %s ping|answer WINDOW-ID TIMEOUT-MS | wait-map TIMEOUT-MS\n", argv[0]);
     return 2;
 }

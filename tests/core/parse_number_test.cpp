@@ -264,8 +264,8 @@ TEST(ParseNumber, MillionsOfCharactersReadOrFailAsShortTextsDo)
     } rows[] = {
         { "digits", padded(u"", u'7', millions), fails },
         { "digits, then a letter", padded(u"", u'7', millions, u"x"), fails },
-        { "digits, then an exponent that cannot bring them back", padded(u"1", u'0', millions, u"e-500"),
-            fails },
+        { "digits, then an exponent that cannot bring them back",
+            padded(u"1", u'0', millions, u"e-500"), fails },
         { "digits and a fraction", padded(u"9.", u'9', millions), fails },
         { "leading zeros", padded(u"", u'0', millions, u"125"), 125.0L },
         { "a fraction that scales to nothing", padded(u"0.", u'0', millions, u"7"), 0.0L },

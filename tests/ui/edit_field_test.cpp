@@ -40,16 +40,16 @@ struct State
 
 char *toString(const State &state)
 {
-    const QString shown = state.text.size() > 60
-        ? state.text.left(20) + QStringLiteral("...(") + QString::number(state.text.size()) + QStringLiteral(")...")
-            + state.text.right(20)
-        : state.text;
-    return QTest::toString(QStringLiteral("'%1' caret %2 selected '%3'")
-                               .arg(shown)
-                               .arg(state.cursor)
-                               .arg(state.selected.size() > 60
-                                       ? QString::number(state.selected.size()) + QStringLiteral(" units")
-                                       : state.selected));
+    const QString shown = state.text.size() > 60 ? state.text.left(20) + QStringLiteral("...(")
+            + QString::number(state.text.size()) + QStringLiteral(")...") + state.text.right(20)
+                                                 : state.text;
+    return QTest::toString(
+        QStringLiteral("'%1' caret %2 selected '%3'")
+            .arg(shown)
+            .arg(state.cursor)
+            .arg(state.selected.size() > 60
+                    ? QString::number(state.selected.size()) + QStringLiteral(" units")
+                    : state.selected));
 }
 
 template<typename Field> State stateOf(const Field &field)
@@ -119,9 +119,8 @@ void EditFieldTest::keysDoWhatTheyDoInALineEdit_data()
     const QString words = QStringLiteral("one two, three-four  five");
     QTest::newRow("typing at the end") << figure << Keys {} << QStringLiteral("7x ");
     QTest::newRow("Home, then typing") << figure << Keys { { Qt::Key_Home, none } } << "9";
-    QTest::newRow("End after Home") << figure
-                                    << Keys { { Qt::Key_Home, none }, { Qt::Key_End, none } }
-                                    << "1";
+    QTest::newRow("End after Home")
+        << figure << Keys { { Qt::Key_Home, none }, { Qt::Key_End, none } } << "1";
     QTest::newRow("Left twice, Backspace")
         << figure
         << Keys { { Qt::Key_Left, none }, { Qt::Key_Left, none }, { Qt::Key_Backspace, none } }
@@ -130,23 +129,26 @@ void EditFieldTest::keysDoWhatTheyDoInALineEdit_data()
                                   << Keys { { Qt::Key_Home, none }, { Qt::Key_Delete, none } }
                                   << QString();
     QTest::newRow("Shift+Left selects, typing replaces")
-        << figure << Keys { { Qt::Key_Left, shift }, { Qt::Key_Left, shift }, { Qt::Key_Left, shift } }
+        << figure
+        << Keys { { Qt::Key_Left, shift }, { Qt::Key_Left, shift }, { Qt::Key_Left, shift } }
         << "0";
     QTest::newRow("Shift+Home selects to the start")
         << figure << Keys { { Qt::Key_Left, none }, { Qt::Key_Home, shift } } << QString();
     QTest::newRow("Shift+End selects to the end")
-        << figure << Keys { { Qt::Key_Home, none }, { Qt::Key_Right, none }, { Qt::Key_End, shift } }
+        << figure
+        << Keys { { Qt::Key_Home, none }, { Qt::Key_Right, none }, { Qt::Key_End, shift } }
         << QString();
     QTest::newRow("Left after a selection moves from the caret")
-        << figure << Keys { { Qt::Key_Left, shift }, { Qt::Key_Left, shift }, { Qt::Key_Left, none } }
-        << "_";
+        << figure
+        << Keys { { Qt::Key_Left, shift }, { Qt::Key_Left, shift }, { Qt::Key_Left, none } } << "_";
     QTest::newRow("Right after a selection moves from the caret")
-        << figure << Keys { { Qt::Key_Home, none }, { Qt::Key_Right, shift }, { Qt::Key_Right, none } }
+        << figure
+        << Keys { { Qt::Key_Home, none }, { Qt::Key_Right, shift }, { Qt::Key_Right, none } }
         << "_";
-    QTest::newRow("Ctrl+Left by words") << words
-                                        << Keys { { Qt::Key_Left, control }, { Qt::Key_Left, control },
-                                               { Qt::Key_Left, control } }
-                                        << "|";
+    QTest::newRow("Ctrl+Left by words")
+        << words
+        << Keys { { Qt::Key_Left, control }, { Qt::Key_Left, control }, { Qt::Key_Left, control } }
+        << "|";
     QTest::newRow("Ctrl+Right by words")
         << words
         << Keys { { Qt::Key_Home, none }, { Qt::Key_Right, control }, { Qt::Key_Right, control },
@@ -161,20 +163,24 @@ void EditFieldTest::keysDoWhatTheyDoInALineEdit_data()
     QTest::newRow("Ctrl+A, typing replaces everything")
         << figure << Keys { { Qt::Key_A, control } } << "42";
     QTest::newRow("typing, then Ctrl+Z takes it back")
-        << figure << Keys { { Qt::Key_Home, none }, { Qt::Key_1, none }, { Qt::Key_2, none },
-                        { Qt::Key_Z, control } }
+        << figure
+        << Keys { { Qt::Key_Home, none }, { Qt::Key_1, none }, { Qt::Key_2, none },
+               { Qt::Key_Z, control } }
         << QString();
     QTest::newRow("typing over a selection, then Ctrl+Z")
-        << figure << Keys { { Qt::Key_A, control }, { Qt::Key_4, none }, { Qt::Key_2, none },
-                        { Qt::Key_Z, control } }
+        << figure
+        << Keys { { Qt::Key_A, control }, { Qt::Key_4, none }, { Qt::Key_2, none },
+               { Qt::Key_Z, control } }
         << QString();
     QTest::newRow("Ctrl+Z twice after two runs of typing")
-        << figure << Keys { { Qt::Key_1, none }, { Qt::Key_Home, none }, { Qt::Key_2, none },
-                        { Qt::Key_Z, control }, { Qt::Key_Z, control } }
+        << figure
+        << Keys { { Qt::Key_1, none }, { Qt::Key_Home, none }, { Qt::Key_2, none },
+               { Qt::Key_Z, control }, { Qt::Key_Z, control } }
         << QString();
     QTest::newRow("Ctrl+Z after a Delete, then Ctrl+Shift+Z")
-        << figure << Keys { { Qt::Key_Backspace, none }, { Qt::Key_Z, control },
-                        { Qt::Key_Z, control | shift } }
+        << figure
+        << Keys { { Qt::Key_Backspace, none }, { Qt::Key_Z, control },
+               { Qt::Key_Z, control | shift } }
         << QString();
     QTest::newRow("surrogate pair: Left steps over it, Backspace takes it")
         << QStringLiteral("1\U0001F600") << Keys { { Qt::Key_Left, none }, { Qt::Key_Left, shift } }
@@ -215,7 +221,8 @@ void EditFieldTest::keysDoTheSameInATextOfMillionsOfCharacters()
         { "typing at the end", {}, "3", { prefix + "58 51.5623", 10'000'010, "" } },
         { "Shift+Left twice", { { Qt::Key_Left, shift }, { Qt::Key_Left, shift } }, "",
             { prefix + figure, 10'000'007, "62" } },
-        { "Backspace", { { Qt::Key_Backspace, none } }, "", { prefix + "58 51.56", 10'000'008, "" } },
+        { "Backspace", { { Qt::Key_Backspace, none } }, "",
+            { prefix + "58 51.56", 10'000'008, "" } },
         { "Ctrl+Left twice", { { Qt::Key_Left, control }, { Qt::Key_Left, control } }, "",
             { prefix + figure, 10'000'005, "" } },
         { "Home, typing", { { Qt::Key_Home, none } }, "0", { "0" + prefix + figure, 1, "" } },
@@ -235,7 +242,8 @@ void EditFieldTest::keysDoTheSameInATextOfMillionsOfCharacters()
         type(pair.field_, row.keys, row.typed);
         QVERIFY2(stateOf(pair.field_) == row.expected, row.name);
         // What is shown is the stretch around the caret: the caret is inside the field.
-        QVERIFY2(pair.field_.rect().contains(pair.field_.cursorRectAt(pair.field_.cursorPosition()).center()),
+        QVERIFY2(pair.field_.rect().contains(
+                     pair.field_.cursorRectAt(pair.field_.cursorPosition()).center()),
             row.name);
     }
 }
@@ -247,8 +255,8 @@ void EditFieldTest::looksLikeALineEdit_data()
     QTest::newRow("empty") << QString() << false;
     QTest::newRow("a figure") << QStringLiteral("5851.562") << false;
     QTest::newRow("a figure, focused, caret at its end") << QStringLiteral("5851.562") << true;
-    QTest::newRow("longer than the field: its end shows") << QStringLiteral("Input error 1234567890 1234567890")
-                                                  << false;
+    QTest::newRow("longer than the field: its end shows")
+        << QStringLiteral("Input error 1234567890 1234567890") << false;
     QTest::newRow("thousands of digits") << QString(5000, u'3') << false;
 }
 

@@ -24,7 +24,8 @@ cleanup() {
 }
 trap cleanup EXIT
 
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -dpi 96 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -dpi 96 -nolisten tcp \
+    3>"$work/display" 2>"$work/xvfb.log" &
 xvfb=$!
 for _ in $(seq 100); do
     [ -s "$work/display" ] && break
@@ -96,7 +97,8 @@ run_steps() { # TEXT-FILE NAME
     local text="$1" name="$2"
     QT_QPA_PLATFORM=xcb timeout 300 "$program" 2>"$work/program.log" &
     app=$!
-    window="$(timeout 30 xdotool search --sync --onlyvisible --name '^Compound interest$' | head -n 1)"
+    window="$(timeout 30 xdotool search --sync --onlyvisible --name '^Compound interest$' \
+        | head -n 1)"
     if [ -z "$window" ]; then
         echo "no window named \"Compound interest\" appeared" >&2
         exit 1
