@@ -58,6 +58,11 @@ public:
             exact_ = false;
             rounded_ = static_cast<Extended>(integer_);
         }
+        // Once m has overflowed, infinity times 10 plus a digit is infinity again and raises no
+        // flag, so the steps change nothing; the processor takes a slow path on every one of
+        // them, which a text of millions of digits would feel for seconds.
+        if (std::isinf(rounded_))
+            return;
         rounded_ = rounded_ * 10;
         rounded_ = rounded_ + digit;
     }

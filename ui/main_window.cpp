@@ -2,6 +2,7 @@
 
 #include "calculator_values.h"
 #include "design_font.h"
+#include "edit_field.h"
 #include "failure_box.h"
 #include "gathering.h"
 #include "message_dialog.h"
@@ -17,7 +18,6 @@
 
 #include <QFrame>
 #include <QLabel>
-#include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -38,7 +38,7 @@ const std::pair<QPushButton * TForm1::*, ClickHandler> clickHandlers[] = {
 };
 
 // Edit1 to Edit11, indexed by field number - 1.
-const std::array<QLineEdit * TForm1::*, 11> editMembers = { &TForm1::Edit1, &TForm1::Edit2,
+const std::array<EditField * TForm1::*, 11> editMembers = { &TForm1::Edit1, &TForm1::Edit2,
     &TForm1::Edit3, &TForm1::Edit4, &TForm1::Edit5, &TForm1::Edit6, &TForm1::Edit7, &TForm1::Edit8,
     &TForm1::Edit9, &TForm1::Edit10, &TForm1::Edit11 };
 
@@ -72,11 +72,11 @@ TForm1::TForm1(QWidget *parent)
     const std::vector<BuiltControl> built = buildControls(clientArea);
 
     Label1 = control<QLabel>("Label1");
-    Edit1 = control<QLineEdit>("Edit1");
-    Edit2 = control<QLineEdit>("Edit2");
-    Edit3 = control<QLineEdit>("Edit3");
-    Edit4 = control<QLineEdit>("Edit4");
-    Edit5 = control<QLineEdit>("Edit5");
+    Edit1 = control<EditField>("Edit1");
+    Edit2 = control<EditField>("Edit2");
+    Edit3 = control<EditField>("Edit3");
+    Edit4 = control<EditField>("Edit4");
+    Edit5 = control<EditField>("Edit5");
     Label2 = control<QLabel>("Label2");
     Label3 = control<QLabel>("Label3");
     Label4 = control<QLabel>("Label4");
@@ -84,20 +84,20 @@ TForm1::TForm1(QWidget *parent)
     Label6 = control<QLabel>("Label6");
     Button1 = control<QPushButton>("Button1");
     Button2 = control<QPushButton>("Button2");
-    Edit6 = control<QLineEdit>("Edit6");
+    Edit6 = control<EditField>("Edit6");
     Label7 = control<QLabel>("Label7");
-    Edit7 = control<QLineEdit>("Edit7");
+    Edit7 = control<EditField>("Edit7");
     Label8 = control<QLabel>("Label8");
-    Edit8 = control<QLineEdit>("Edit8");
-    Edit9 = control<QLineEdit>("Edit9");
+    Edit8 = control<EditField>("Edit8");
+    Edit9 = control<EditField>("Edit9");
     Button3 = control<QPushButton>("Button3");
     Button4 = control<QPushButton>("Button4");
     Label9 = control<QLabel>("Label9");
     Label10 = control<QLabel>("Label10");
     Label11 = control<QLabel>("Label11");
-    Edit10 = control<QLineEdit>("Edit10");
+    Edit10 = control<EditField>("Edit10");
     Label13 = control<QLabel>("Label13");
-    Edit11 = control<QLineEdit>("Edit11");
+    Edit11 = control<EditField>("Edit11");
     Label14 = control<QLabel>("Label14");
     Panel1 = control<QFrame>("Panel1");
     Panel2 = control<QFrame>("Panel2");
@@ -193,7 +193,7 @@ template<typename Control> Control *TForm1::control(const char *name) const
     return found;
 }
 
-QLineEdit *TForm1::edit(int editNumber) const
+EditField *TForm1::edit(int editNumber) const
 {
     return this->*editMembers.at(editNumber - 1);
 }

@@ -13,8 +13,9 @@
 // (window_layout.h, one table per parent) by buildControls (window_builder.h), which also chains
 // the keyboard order; the constructor then looks each member up by its name. TResizeKit
 // (proportional_layout.h), the member ResizeKit1, keeps every control and font proportional to
-// the client area and places the window when it is first shown. EditField and PushButton
-// (window_controls.h) add the keyboard behaviour of the fields and buttons.
+// the client area and places the window when it is first shown. EditField
+// (edit_field.h) is the fields' own control, cheap however long its text; PushButton
+// (window_controls.h) adds the buttons' keyboard behaviour.
 //
 // A click runs through guarded() (failure_box.h) into ButtonNClick, which calls one operation of
 // the calculation core with the process-wide calculator values and regional settings and with the
@@ -27,7 +28,7 @@
 
 class QFrame;
 class QLabel;
-class QLineEdit;
+class EditField;
 class PrintDialog;
 class QPushButton;
 class TResizeKit;
@@ -40,11 +41,11 @@ public:
     explicit TForm1(QWidget *parent = nullptr);
 
     QLabel *Label1;
-    QLineEdit *Edit1;
-    QLineEdit *Edit2;
-    QLineEdit *Edit3;
-    QLineEdit *Edit4;
-    QLineEdit *Edit5;
+    EditField *Edit1;
+    EditField *Edit2;
+    EditField *Edit3;
+    EditField *Edit4;
+    EditField *Edit5;
     QLabel *Label2;
     QLabel *Label3;
     QLabel *Label4;
@@ -52,20 +53,20 @@ public:
     QLabel *Label6;
     QPushButton *Button1;
     QPushButton *Button2;
-    QLineEdit *Edit6;
+    EditField *Edit6;
     QLabel *Label7;
-    QLineEdit *Edit7;
+    EditField *Edit7;
     QLabel *Label8;
-    QLineEdit *Edit8;
-    QLineEdit *Edit9;
+    EditField *Edit8;
+    EditField *Edit9;
     QPushButton *Button3;
     QPushButton *Button4;
     QLabel *Label9;
     QLabel *Label10;
     QLabel *Label11;
-    QLineEdit *Edit10;
+    EditField *Edit10;
     QLabel *Label13;
-    QLineEdit *Edit11;
+    EditField *Edit11;
     QLabel *Label14;
     QFrame *Panel1;
     QFrame *Panel2;
@@ -110,5 +111,5 @@ public:
 
 private:
     template<typename Control> Control *control(const char *name) const;
-    QLineEdit *edit(int editNumber) const;
+    EditField *edit(int editNumber) const;
 };

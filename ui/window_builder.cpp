@@ -1,6 +1,7 @@
 #include "window_builder.h"
 
 #include "design_font.h"
+#include "edit_field.h"
 #include "window_controls.h"
 #include "window_layout.h"
 

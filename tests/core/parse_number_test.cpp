@@ -251,6 +251,39 @@ std::vector<ParseCase> edgeCases()
 
 INSTANTIATE_TEST_SUITE_P(EdgeCases, ParseTable, ::testing::ValuesIn(edgeCases()));
 
+// A field may hold millions of characters. Digits past the accumulator's overflow still make the
+// text fail with the whole text in the message; leading zeros and a fraction that scales to
+// nothing still read as a short text does.
+TEST(ParseNumber, MillionsOfCharactersReadOrFailAsShortTextsDo)
+{
+    constexpr std::size_t millions = 10'000'000;
+    const struct {
+        const char *name;
+        std::u16string text;
+        std::optional<Extended> expected; ///< nullopt: must fail
+    } rows[] = {
+        { "digits", padded(u"", u'7', millions), fails },
+        { "digits, then a letter", padded(u"", u'7', millions, u"x"), fails },
+        { "digits, then an exponent that cannot bring them back",
+            padded(u"1", u'0', millions, u"e-500"), fails },
+        { "digits and a fraction", padded(u"9.", u'9', millions), fails },
+        { "leading zeros", padded(u"", u'0', millions, u"125"), 125.0L },
+        { "a fraction that scales to nothing", padded(u"0.", u'0', millions, u"7"), 0.0L },
+        { "spaces around a number", padded(padded(u"", u' ', millions, u"2.5"), u' ', millions),
+            2.5L },
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.name);
+        if (!row.expected) {
+            EXPECT_TRUE(failsToParse(row.text, fullStop));
+            continue;
+        }
+        Extended v = 0;
+        ASSERT_TRUE(parses(row.text, fullStop, &v));
+        EXPECT_SAME_EXTENDED(v, *row.expected);
+    }
+}
+
 TEST(ParseNumber, EmptyTextMessageHasNothingBetweenTheApostrophes)
 {
     try {

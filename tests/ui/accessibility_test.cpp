@@ -2,12 +2,12 @@
 // it and every button by its caption, each described by its hint; a field taking the focus is
 // announced by that name.
 
+#include "edit_field.h"
 #include "main_window.h"
 
 #include <QAccessible>
 #include <QFrame>
 #include <QLabel>
-#include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
 
@@ -62,7 +62,7 @@ void AccessibilityTest::namesAndDescriptions()
     QVERIFY(accessible);
     QCOMPARE(accessible->text(QAccessible::Name), name);
     QCOMPARE(accessible->text(QAccessible::Description), description);
-    const QAccessible::Role role = qobject_cast<QLineEdit *>(widget) ? QAccessible::EditableText
+    const QAccessible::Role role = qobject_cast<EditField *>(widget) ? QAccessible::EditableText
                                                                      : QAccessible::Button;
     QCOMPARE(accessible->role(), role);
 }

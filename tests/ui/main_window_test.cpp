@@ -3,6 +3,7 @@
 
 #include "calculator_values.h"
 #include "design_font.h"
+#include "edit_field.h"
 #include "main_window.h"
 #include "modal_box.h"
 #include "proportional_layout.h"
@@ -11,7 +12,6 @@
 #include <QFontInfo>
 #include <QFrame>
 #include <QLabel>
-#include <QLineEdit>
 #include <QPushButton>
 #include <QScreen>
 #include <QTest>
@@ -243,7 +243,7 @@ void MainWindowTest::controlsMatchTheStoredLayout()
         QCOMPARE(button->text(), caption);
         QVERIFY(!button->isDefault());
         QVERIFY(!button->autoDefault());
-    } else if (auto *field = qobject_cast<QLineEdit *>(control)) {
+    } else if (auto *field = qobject_cast<EditField *>(control)) {
         QCOMPARE(field->text(), QString());
         QVERIFY(!field->isReadOnly());
         QCOMPARE(field->maxLength(), std::numeric_limits<int>::max()); // no limit of its own
@@ -330,7 +330,7 @@ void MainWindowTest::layoutFollowsTheClientSize()
     resizeClient(client);
     QWidget *widget = clientAreaOf(*form_)->findChild<QWidget *>(control);
     QVERIFY(widget);
-    if (qobject_cast<QLineEdit *>(widget))
+    if (qobject_cast<EditField *>(widget))
         geometry.setHeight(textHeight(widget->font()) + 8);
     QCOMPARE(widget->geometry(), geometry);
     QCOMPARE(form_->font().pixelSize(), pixelsForPoints(windowPoints));
@@ -355,7 +355,7 @@ void MainWindowTest::doubleSizeDoublesEverythingButFieldHeights()
         QWidget *control = clientAreaOf(*form_)->findChild<QWidget *>(row->name);
         QVERIFY(control);
         QCOMPARE(control->pos(), doubled.topLeft());
-        if (qobject_cast<QLineEdit *>(control))
+        if (qobject_cast<EditField *>(control))
             QCOMPARE(control->size(), QSize(doubled.width(), 33)); // Tahoma 16: 25 + 8
         else if (auto *label = qobject_cast<QLabel *>(control))
             QCOMPARE(control->size(), labelSize(label, doubled.size()));
@@ -485,7 +485,7 @@ void MainWindowTest::fieldsSelectAllOnKeyboardFocusOnly()
 void MainWindowTest::selectionHiddenWhileTheWindowIsInactive()
 {
     QVERIFY(QTest::qWaitForWindowActive(form_.get()));
-    QLineEdit *field = form_->Edit2;
+    EditField *field = form_->Edit2;
     field->setText(QStringLiteral("5000.0"));
     field->setFocus(Qt::TabFocusReason);
     QCOMPARE(field->selectedText(), QStringLiteral("5000.0"));
@@ -550,9 +550,9 @@ void MainWindowTest::buttonsRunTheCoreEndToEnd()
     struct Step
     {
         QPushButton *TForm1::*button;
-        QLineEdit *TForm1::*result;
+        EditField *TForm1::*result;
         const char *text;
-        QLineEdit *TForm1::*copy; // the input field the result is copied into
+        EditField *TForm1::*copy; // the input field the result is copied into
     };
     const Step chain[] = {
         { &TForm1::Button1, &TForm1::Edit6, "5851.562", &TForm1::Edit1 },

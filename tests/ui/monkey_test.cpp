@@ -4,12 +4,12 @@
 // the failure box, and a solve that reported nothing must leave its result copied exactly.
 
 #include "calculator_values.h"
+#include "edit_field.h"
 #include "locale_settings.h"
 #include "main_window.h"
 #include "modal_box.h"
 #include "regional_settings.h"
 
-#include <QLineEdit>
 #include <QPushButton>
 #include <QRandomGenerator>
 #include <QTest>
@@ -70,8 +70,8 @@ enum class Solve { Total, Years, Principal, InterestPercent, Other, Print };
 
 struct SolveFields
 {
-    QLineEdit *result;
-    QLineEdit *copy;
+    EditField *result;
+    EditField *copy;
 };
 
 const char *const arithmeticFailures[] = {
@@ -176,7 +176,7 @@ void MonkeyTest::tenThousandRandomEvents()
     QVERIFY(QTest::qWaitForWindowActive(form_.get()));
     form_->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
 
-    QLineEdit *const fields[]
+    EditField *const fields[]
         = { form_->Edit1, form_->Edit2, form_->Edit3, form_->Edit4, form_->Edit5, form_->Edit6,
               form_->Edit7, form_->Edit8, form_->Edit9, form_->Edit10, form_->Edit11 };
     const std::pair<QPushButton *, Solve> buttons[] = {
@@ -191,10 +191,10 @@ void MonkeyTest::tenThousandRandomEvents()
     for (int event = 0; event < 10000; ++event) {
         const int kind = random_.bounded(100);
         if (kind < 30) {
-            QLineEdit *field = fields[random_.bounded(11)];
+            EditField *field = fields[random_.bounded(11)];
             field->setText(randomText());
         } else if (kind < 40) {
-            QLineEdit *field = fields[random_.bounded(5)];
+            EditField *field = fields[random_.bounded(5)];
             field->setFocus(Qt::TabFocusReason);
             const QString text = randomText();
             // QTest types ASCII only; other characters arrive as an input method would send them.

@@ -1,0 +1,464 @@
+// The window's text field against QLineEdit, whose behaviour it keeps: the same keys give the same
+// text, caret and selection, it looks the same, and it keeps undo, the clipboard, the context
+// menu, input methods and the text interface of accessibility; plus its own two rules (the
+// whole text selected on Tab, the selection hidden without the focus), and the same answers with
+// a text of millions of characters.
+
+#include "design_font.h"
+#include "edit_field.h"
+
+#include <QAccessible>
+#include <QAccessibleEditableTextInterface>
+#include <QApplication>
+#include <QClipboard>
+#include <QInputMethodEvent>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMimeData>
+#include <QStyleHints>
+#include <QTest>
+#include <QVBoxLayout>
+
+#include <memory>
+
+namespace {
+
+using Keys = QList<QPair<int, Qt::KeyboardModifiers>>;
+
+constexpr Qt::KeyboardModifiers none = Qt::NoModifier;
+constexpr Qt::KeyboardModifiers shift = Qt::ShiftModifier;
+constexpr Qt::KeyboardModifiers control = Qt::ControlModifier;
+
+// A field's state as a user sees it.
+struct State
+{
+    QString text;
+    int cursor;
+    QString selected;
+    bool operator==(const State &) const = default;
+};
+
+char *toString(const State &state)
+{
+    const QString shown = state.text.size() > 60 ? state.text.left(20) + QStringLiteral("...(")
+            + QString::number(state.text.size()) + QStringLiteral(")...") + state.text.right(20)
+                                                 : state.text;
+    return QTest::toString(
+        QStringLiteral("'%1' caret %2 selected '%3'")
+            .arg(shown)
+            .arg(state.cursor)
+            .arg(state.selected.size() > 60
+                    ? QString::number(state.selected.size()) + QStringLiteral(" units")
+                    : state.selected));
+}
+
+template<typename Field> State stateOf(const Field &field)
+{
+    return { field.text(), field.cursorPosition(), field.selectedText() };
+}
+
+template<typename Field> void type(Field &field, const Keys &keys, const QString &typed)
+{
+    for (const auto &[key, modifiers] : keys)
+        QTest::keyClick(&field, Qt::Key(key), modifiers);
+    if (!typed.isEmpty())
+        QTest::keyClicks(&field, typed);
+}
+
+// A window with a QLineEdit and an EditField side by side at the design font.
+class Pair
+{
+public:
+    Pair()
+    {
+        registerDesignFace();
+        window_.setFont(designFont(8));
+        auto *layout = new QVBoxLayout(&window_);
+        layout->addWidget(&line_);
+        layout->addWidget(&field_);
+        line_.setMaxLength(std::numeric_limits<int>::max());
+        for (QWidget *widget : { static_cast<QWidget *>(&line_), static_cast<QWidget *>(&field_) })
+            widget->setFixedSize(97, 21);
+        window_.show();
+        window_.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&window_));
+    }
+    QWidget window_;
+    QLineEdit line_;
+    EditField field_;
+};
+
+} // namespace
+
+class EditFieldTest : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void keysDoWhatTheyDoInALineEdit_data();
+    void keysDoWhatTheyDoInALineEdit();
+    void keysDoTheSameInATextOfMillionsOfCharacters();
+    void looksLikeALineEdit_data();
+    void looksLikeALineEdit();
+    void selectionShowsOnlyWithTheFocus();
+    void tabSelectsTheWholeTextAndAClickDoesNot();
+    void clipboardAndPrimarySelection();
+    void contextMenuOffersTheEditingActions();
+    void droppedTextGoesWhereItFalls();
+    void inputMethodComposesAndCommits();
+    void inputMethodSeesOnlyTheTextNearTheCaret();
+    void accessibleTextAndEditing();
+};
+
+void EditFieldTest::keysDoWhatTheyDoInALineEdit_data()
+{
+    QTest::addColumn<QString>("start");
+    QTest::addColumn<Keys>("keys");
+    QTest::addColumn<QString>("typed");
+
+    const QString figure = QStringLiteral("5851.562");
+    const QString words = QStringLiteral("one two, three-four  five");
+    QTest::newRow("typing at the end") << figure << Keys {} << QStringLiteral("7x ");
+    QTest::newRow("Home, then typing") << figure << Keys { { Qt::Key_Home, none } } << "9";
+    QTest::newRow("End after Home")
+        << figure << Keys { { Qt::Key_Home, none }, { Qt::Key_End, none } } << "1";
+    QTest::newRow("Left twice, Backspace")
+        << figure
+        << Keys { { Qt::Key_Left, none }, { Qt::Key_Left, none }, { Qt::Key_Backspace, none } }
+        << QString();
+    QTest::newRow("Home, Delete") << figure
+                                  << Keys { { Qt::Key_Home, none }, { Qt::Key_Delete, none } }
+                                  << QString();
+    QTest::newRow("Shift+Left selects, typing replaces")
+        << figure
+        << Keys { { Qt::Key_Left, shift }, { Qt::Key_Left, shift }, { Qt::Key_Left, shift } }
+        << "0";
+    QTest::newRow("Shift+Home selects to the start")
+        << figure << Keys { { Qt::Key_Left, none }, { Qt::Key_Home, shift } } << QString();
+    QTest::newRow("Shift+End selects to the end")
+        << figure
+        << Keys { { Qt::Key_Home, none }, { Qt::Key_Right, none }, { Qt::Key_End, shift } }
+        << QString();
+    QTest::newRow("Left after a selection moves from the caret")
+        << figure
+        << Keys { { Qt::Key_Left, shift }, { Qt::Key_Left, shift }, { Qt::Key_Left, none } } << "_";
+    QTest::newRow("Right after a selection moves from the caret")
+        << figure
+        << Keys { { Qt::Key_Home, none }, { Qt::Key_Right, shift }, { Qt::Key_Right, none } }
+        << "_";
+    QTest::newRow("Ctrl+Left by words")
+        << words
+        << Keys { { Qt::Key_Left, control }, { Qt::Key_Left, control }, { Qt::Key_Left, control } }
+        << "|";
+    QTest::newRow("Ctrl+Right by words")
+        << words
+        << Keys { { Qt::Key_Home, none }, { Qt::Key_Right, control }, { Qt::Key_Right, control },
+               { Qt::Key_Right, control }, { Qt::Key_Right, control } }
+        << "|";
+    QTest::newRow("Ctrl+Shift+Left selects a word")
+        << words << Keys { { Qt::Key_Left, control | shift } } << QString();
+    QTest::newRow("Ctrl+Backspace deletes a word")
+        << words << Keys { { Qt::Key_Backspace, control } } << QString();
+    QTest::newRow("Ctrl+Delete deletes a word")
+        << words << Keys { { Qt::Key_Home, none }, { Qt::Key_Delete, control } } << QString();
+    QTest::newRow("Ctrl+A, typing replaces everything")
+        << figure << Keys { { Qt::Key_A, control } } << "42";
+    QTest::newRow("typing, then Ctrl+Z takes it back")
+        << figure
+        << Keys { { Qt::Key_Home, none }, { Qt::Key_1, none }, { Qt::Key_2, none },
+               { Qt::Key_Z, control } }
+        << QString();
+    QTest::newRow("typing over a selection, then Ctrl+Z")
+        << figure
+        << Keys { { Qt::Key_A, control }, { Qt::Key_4, none }, { Qt::Key_2, none },
+               { Qt::Key_Z, control } }
+        << QString();
+    QTest::newRow("Ctrl+Z twice after two runs of typing")
+        << figure
+        << Keys { { Qt::Key_1, none }, { Qt::Key_Home, none }, { Qt::Key_2, none },
+               { Qt::Key_Z, control }, { Qt::Key_Z, control } }
+        << QString();
+    QTest::newRow("Ctrl+Z after a Delete, then Ctrl+Shift+Z")
+        << figure
+        << Keys { { Qt::Key_Backspace, none }, { Qt::Key_Z, control },
+               { Qt::Key_Z, control | shift } }
+        << QString();
+    QTest::newRow("surrogate pair: Left steps over it, Backspace takes it")
+        << QStringLiteral("1\U0001F600") << Keys { { Qt::Key_Left, none }, { Qt::Key_Left, shift } }
+        << "x";
+    QTest::newRow("Enter and Escape change nothing")
+        << figure << Keys { { Qt::Key_Return, none }, { Qt::Key_Escape, none } } << QString();
+}
+
+void EditFieldTest::keysDoWhatTheyDoInALineEdit()
+{
+    QFETCH(QString, start);
+    QFETCH(Keys, keys);
+    QFETCH(QString, typed);
+    Pair pair;
+    pair.line_.setText(start);
+    pair.field_.setText(start);
+    pair.line_.setFocus(Qt::MouseFocusReason);
+    type(pair.line_, keys, typed);
+    const State expected = stateOf(pair.line_); // taken before the focus leaves it
+    pair.field_.setFocus(Qt::MouseFocusReason);
+    type(pair.field_, keys, typed);
+    QCOMPARE(stateOf(pair.field_), expected);
+}
+
+// The same keys on a field whose text has ten million characters before the short one give the
+// same text after them, and the caret and selection shifted by the prefix.
+void EditFieldTest::keysDoTheSameInATextOfMillionsOfCharacters()
+{
+    const QString prefix(10'000'000, u'7');
+    const QString figure = QStringLiteral("58 51.562");
+    const struct
+    {
+        const char *name;
+        Keys keys;
+        QString typed;
+        State expected;
+    } rows[] = {
+        { "typing at the end", {}, "3", { prefix + "58 51.5623", 10'000'010, "" } },
+        { "Shift+Left twice", { { Qt::Key_Left, shift }, { Qt::Key_Left, shift } }, "",
+            { prefix + figure, 10'000'007, "62" } },
+        { "Backspace", { { Qt::Key_Backspace, none } }, "",
+            { prefix + "58 51.56", 10'000'008, "" } },
+        { "Ctrl+Left twice", { { Qt::Key_Left, control }, { Qt::Key_Left, control } }, "",
+            { prefix + figure, 10'000'005, "" } },
+        { "Home, typing", { { Qt::Key_Home, none } }, "0", { "0" + prefix + figure, 1, "" } },
+        { "Home, Shift+End", { { Qt::Key_Home, none }, { Qt::Key_End, shift } }, "",
+            { prefix + figure, 10'000'009, prefix + figure } },
+        { "Home, Ctrl+Right", { { Qt::Key_Home, none }, { Qt::Key_Right, control } }, "",
+            { prefix + figure, 10'000'003, "" } },
+        { "Ctrl+A, typing", { { Qt::Key_A, control } }, "12", { "12", 2, "" } },
+        { "Ctrl+A, typing, Ctrl+Z",
+            { { Qt::Key_A, control }, { Qt::Key_1, none }, { Qt::Key_Z, control } }, "",
+            { prefix + figure, 10'000'009, prefix + figure } },
+    };
+    Pair pair;
+    pair.field_.setFocus(Qt::MouseFocusReason);
+    for (const auto &row : rows) {
+        pair.field_.setText(prefix + figure);
+        type(pair.field_, row.keys, row.typed);
+        QVERIFY2(stateOf(pair.field_) == row.expected, row.name);
+        // What is shown is the stretch around the caret: the caret is inside the field.
+        QVERIFY2(pair.field_.rect().contains(
+                     pair.field_.cursorRectAt(pair.field_.cursorPosition()).center()),
+            row.name);
+    }
+}
+
+void EditFieldTest::looksLikeALineEdit_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("focused");
+    QTest::newRow("empty") << QString() << false;
+    QTest::newRow("a figure") << QStringLiteral("5851.562") << false;
+    QTest::newRow("a figure, focused, caret at its end") << QStringLiteral("5851.562") << true;
+    QTest::newRow("longer than the field: its end shows")
+        << QStringLiteral("Input error 1234567890 1234567890") << false;
+    QTest::newRow("thousands of digits") << QString(5000, u'3') << false;
+}
+
+void EditFieldTest::looksLikeALineEdit()
+{
+    QFETCH(QString, text);
+    QFETCH(bool, focused);
+    Pair pair;
+    pair.line_.setText(text);
+    pair.field_.setText(text);
+    // The caret blinks on its own clock in each; only the first half of the period is compared.
+    QGuiApplication::styleHints()->setCursorFlashTime(0);
+    if (focused)
+        pair.line_.setFocus(Qt::MouseFocusReason);
+    else
+        pair.line_.clearFocus(); // the window gave it the focus
+    const QImage line = pair.line_.grab().toImage();
+    if (focused)
+        pair.field_.setFocus(Qt::MouseFocusReason);
+    const QImage field = pair.field_.grab().toImage();
+    QGuiApplication::styleHints()->setCursorFlashTime(1000);
+    QCOMPARE(field, line);
+}
+
+void EditFieldTest::selectionShowsOnlyWithTheFocus()
+{
+    Pair pair;
+    pair.field_.setText(QStringLiteral("5851.562"));
+    pair.field_.setFocus(Qt::TabFocusReason);
+    const QColor highlight = pair.field_.palette().color(QPalette::Active, QPalette::Highlight);
+    const auto showsHighlight = [&] {
+        const QImage image = pair.field_.grab().toImage();
+        for (int y = 0; y < image.height(); ++y) {
+            for (int x = 0; x < image.width(); ++x) {
+                if (image.pixelColor(x, y) == highlight)
+                    return true;
+            }
+        }
+        return false;
+    };
+    QVERIFY(pair.field_.hasSelectedText());
+    QVERIFY(showsHighlight());
+    // Another window takes the activation: the selection stays but is not painted.
+    QWidget other;
+    other.show();
+    other.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&other));
+    QVERIFY(pair.field_.hasSelectedText());
+    QVERIFY(!showsHighlight());
+    pair.window_.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&pair.window_));
+    QVERIFY(showsHighlight());
+}
+
+void EditFieldTest::tabSelectsTheWholeTextAndAClickDoesNot()
+{
+    Pair pair;
+    pair.field_.setText(QStringLiteral("5000.0"));
+    pair.line_.setFocus(Qt::MouseFocusReason);
+    QTest::keyClick(&pair.line_, Qt::Key_Tab);
+    QVERIFY(pair.field_.hasFocus());
+    QCOMPARE(pair.field_.selectedText(), QStringLiteral("5000.0"));
+    QTest::keyClick(&pair.field_, Qt::Key_Backtab, Qt::ShiftModifier);
+    QVERIFY(pair.line_.hasFocus());
+    QVERIFY(!pair.field_.hasSelectedText());
+    QTest::mouseClick(&pair.field_, Qt::LeftButton, {}, QPoint(4, 10));
+    QVERIFY(pair.field_.hasFocus());
+    QVERIFY(!pair.field_.hasSelectedText());
+    QCOMPARE(pair.field_.cursorPosition(), 0);
+}
+
+void EditFieldTest::clipboardAndPrimarySelection()
+{
+    Pair pair;
+    QClipboard *clipboard = QGuiApplication::clipboard();
+    pair.field_.setFocus(Qt::MouseFocusReason);
+    pair.field_.setText(QStringLiteral("12345"));
+    QTest::keyClick(&pair.field_, Qt::Key_Left, Qt::ShiftModifier);
+    QTest::keyClick(&pair.field_, Qt::Key_Left, Qt::ShiftModifier);
+    QTest::keyClick(&pair.field_, Qt::Key_C, Qt::ControlModifier);
+    QCOMPARE(clipboard->text(), QStringLiteral("45"));
+    QTest::keyClick(&pair.field_, Qt::Key_X, Qt::ControlModifier);
+    QCOMPARE(pair.field_.text(), QStringLiteral("123"));
+    QTest::keyClick(&pair.field_, Qt::Key_Home);
+    QTest::keyClick(&pair.field_, Qt::Key_V, Qt::ControlModifier);
+    QCOMPARE(pair.field_.text(), QStringLiteral("45123"));
+    QTest::keyClick(&pair.field_, Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(pair.field_.text(), QStringLiteral("123"));
+
+    if (!clipboard->supportsSelection())
+        return; // the primary selection is X11's; the real-window test pastes it
+    clipboard->setText(QStringLiteral("9"), QClipboard::Selection);
+    QTest::mouseClick(&pair.field_, Qt::MiddleButton, {}, QPoint(3, 10));
+    QCOMPARE(pair.field_.text(), QStringLiteral("9123"));
+}
+
+void EditFieldTest::contextMenuOffersTheEditingActions()
+{
+    Pair pair;
+    pair.field_.setText(QStringLiteral("12"));
+    pair.field_.selectAll();
+    std::unique_ptr<QMenu> menu(pair.field_.createStandardContextMenu());
+    QStringList texts;
+    QStringList enabled;
+    for (QAction *action : menu->actions()) {
+        if (action->isSeparator())
+            continue;
+        const QString text = action->text().section(u'\t', 0, 0);
+        texts << text;
+        if (action->isEnabled())
+            enabled << text;
+    }
+    QCOMPARE(texts,
+        QStringList({ "&Undo", "&Redo", "Cu&t", "&Copy", "&Paste", "Delete", "Select All" }));
+    QVERIFY(enabled.contains("Cu&t") && enabled.contains("&Copy") && enabled.contains("Delete"));
+    QVERIFY(!enabled.contains("&Undo") && !enabled.contains("Select All"));
+    // Delete from the menu removes the selection, and can be undone.
+    menu->actions().at(menu->actions().size() - 3)->trigger();
+    QCOMPARE(pair.field_.text(), QString());
+    pair.field_.undo();
+    QCOMPARE(pair.field_.text(), QStringLiteral("12"));
+}
+
+void EditFieldTest::droppedTextGoesWhereItFalls()
+{
+    Pair pair;
+    pair.field_.setText(QStringLiteral("5000"));
+    QMimeData data;
+    data.setText(QStringLiteral("12"));
+    // The left edge of the text: before its first character.
+    const QPointF start(pair.field_.cursorRectAt(0).center());
+    QDragEnterEvent enter(start.toPoint(), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(&pair.field_, &enter);
+    QVERIFY(enter.isAccepted());
+    QDropEvent drop(start, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(&pair.field_, &drop);
+    QCOMPARE(pair.field_.text(), QStringLiteral("125000"));
+    QCOMPARE(pair.field_.selectedText(), QStringLiteral("12"));
+    pair.field_.undo();
+    QCOMPARE(pair.field_.text(), QStringLiteral("5000"));
+}
+
+void EditFieldTest::inputMethodComposesAndCommits()
+{
+    Pair pair;
+    pair.field_.setFocus(Qt::MouseFocusReason);
+    pair.field_.setText(QStringLiteral("12"));
+    QCOMPARE(pair.field_.inputMethodQuery(Qt::ImEnabled).toBool(), true);
+    QInputMethodEvent compose(QStringLiteral("e"), {});
+    QApplication::sendEvent(&pair.field_, &compose);
+    QCOMPARE(pair.field_.text(), QStringLiteral("12")); // a preedit is not yet text
+    QInputMethodEvent commit;
+    commit.setCommitString(QStringLiteral("\u00e9"));
+    QApplication::sendEvent(&pair.field_, &commit);
+    QCOMPARE(pair.field_.text(), QStringLiteral("12\u00e9"));
+    QCOMPARE(pair.field_.cursorPosition(), 3);
+    // A commit that replaces the character before the caret, as a compose sequence may.
+    QInputMethodEvent replace;
+    replace.setCommitString(QStringLiteral("3"), -1, 1);
+    QApplication::sendEvent(&pair.field_, &replace);
+    QCOMPARE(pair.field_.text(), QStringLiteral("123"));
+}
+
+void EditFieldTest::inputMethodSeesOnlyTheTextNearTheCaret()
+{
+    Pair pair;
+    pair.field_.setFocus(Qt::MouseFocusReason);
+    pair.field_.setText(QString(10'000'000, u'7') + QStringLiteral("42"));
+    const QString surrounding = pair.field_.inputMethodQuery(Qt::ImSurroundingText).toString();
+    const int cursor = pair.field_.inputMethodQuery(Qt::ImCursorPosition).toInt();
+    QVERIFY(surrounding.size() < 10'000);
+    QVERIFY(surrounding.endsWith(u"742"));
+    QCOMPARE(cursor, surrounding.size());
+}
+
+void EditFieldTest::accessibleTextAndEditing()
+{
+    Pair pair;
+    pair.field_.setAccessibleName(QStringLiteral("(2) Initial principal"));
+    pair.field_.setText(QStringLiteral("5000.0 x"));
+    QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(&pair.field_);
+    QVERIFY(accessible);
+    QCOMPARE(accessible->role(), QAccessible::EditableText);
+    QCOMPARE(accessible->text(QAccessible::Name), QStringLiteral("(2) Initial principal"));
+    QCOMPARE(accessible->text(QAccessible::Value), QStringLiteral("5000.0 x"));
+    QVERIFY(accessible->state().editable);
+    QAccessibleTextInterface *text = accessible->textInterface();
+    QVERIFY(text);
+    QCOMPARE(text->characterCount(), 8);
+    QCOMPARE(text->cursorPosition(), 8);
+    QCOMPARE(text->text(2, 4), QStringLiteral("00"));
+    int start = 0;
+    int end = 0;
+    QCOMPARE(text->textAtOffset(7, QAccessible::WordBoundary, &start, &end), QStringLiteral("x"));
+    QCOMPARE(start, 7);
+    text->setSelection(0, 0, 4);
+    QCOMPARE(pair.field_.selectedText(), QStringLiteral("5000"));
+    QAccessibleEditableTextInterface *editable = accessible->editableTextInterface();
+    QVERIFY(editable);
+    editable->replaceText(0, 4, QStringLiteral("12"));
+    QCOMPARE(pair.field_.text(), QStringLiteral("12.0 x"));
+}
+
+QTEST_MAIN(EditFieldTest)
+#include "edit_field_test.moc"

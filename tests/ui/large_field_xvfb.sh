@@ -1,0 +1,166 @@
+#!/usr/bin/env bash
+# The real program on an X server of its own: a field given a text of ten million characters
+# through the real clipboard still types, selects, moves Home and End, copies, pastes, takes a
+# middle-click paste of the primary selection and undoes as it does with a short text. Each step
+# is checked by copying the field's whole text (or the selection) out with Ctrl+C and reading it
+# with xclip; the same steps run first on a short text.
+#   large_field_xvfb.sh PROGRAM
+set -euo pipefail
+program="$1"
+work="$(mktemp -d)"
+xvfb=""
+app=""
+clipboard_owner=""
+primary_owner=""
+stop() { # PID: ends one process this script started
+    if [ -n "$1" ]; then kill "$1" 2>/dev/null || true; wait "$1" 2>/dev/null || true; fi
+}
+cleanup() {
+    stop "$clipboard_owner"
+    stop "$primary_owner"
+    stop "$app"
+    stop "$xvfb"
+    rm -rf "$work"
+}
+trap cleanup EXIT
+
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -dpi 96 -nolisten tcp \
+    3>"$work/display" 2>"$work/xvfb.log" &
+xvfb=$!
+for _ in $(seq 100); do
+    [ -s "$work/display" ] && break
+    sleep 0.1
+done
+if [ ! -s "$work/display" ]; then
+    echo "Xvfb did not start:" >&2
+    cat "$work/xvfb.log" >&2
+    exit 1
+fi
+export DISPLAY=":$(head -n 1 "$work/display")"
+unset QT_QPA_PLATFORM
+
+# Offers the file $2 as the selection $1 (clipboard or primary) until another client takes it;
+# the previous owner this script started for that selection is ended first.
+offer() {
+    local owner_variable="${1}_owner"
+    stop "${!owner_variable}"
+    xclip -selection "$1" -quiet -i "$2" 2>/dev/null &
+    printf -v "$owner_variable" '%s' "$!"
+    for _ in $(seq 100); do
+        [ "$(xclip -selection "$1" -o 2>/dev/null | head -c 1)" != "" ] && return 0
+        sleep 0.05
+    done
+    echo "xclip did not take the $1 selection" >&2
+    exit 1
+}
+
+# Waits until the program owns the clipboard (Qt offers text/plain, xclip does not), then
+# compares what it holds with the file $1.
+clipboard_is() { # EXPECTED-FILE WHAT
+    local expected="$1" what="$2"
+    for _ in $(seq 600); do
+        if xclip -selection clipboard -o -t TARGETS 2>/dev/null | grep -qx 'text/plain'; then
+            xclip -selection clipboard -o >"$work/copied" 2>/dev/null || true
+            if cmp -s "$work/copied" "$expected"; then
+                echo "ok: $what"
+                return 0
+            fi
+            echo "FAIL: $what: copied $(wc -c <"$work/copied") bytes" \
+                "($(head -c 20 "$work/copied")...$(tail -c 20 "$work/copied")), expected" \
+                "$(wc -c <"$expected") ($(head -c 20 "$expected")...$(tail -c 20 "$expected"))" >&2
+            exit 1
+        fi
+        sleep 0.1
+    done
+    echo "FAIL: $what: nothing was copied" >&2
+    exit 1
+}
+
+# Presses $@ (xdotool keys, the last of which copies) with the clipboard taken from the
+# program first, and compares the copy with the file $1.
+copied_is() { # EXPECTED-FILE WHAT KEYS...
+    local expected="$1" what="$2"
+    shift 2
+    printf 'marker' >"$work/marker"
+    offer clipboard "$work/marker"
+    xdotool key "$@"
+    clipboard_is "$expected" "$what"
+}
+whole_text_is() { copied_is "$1" "$2" ctrl+a ctrl+c; }
+
+# Places in the window without a frame: the client area starts 20 pixels in; Edit2 lies at
+# (182, 40) in Panel5 at (0, 0), 97 pixels wide.
+edit2_middle=(250 70)
+edit2_left_edge=(205 70)
+
+run_steps() { # TEXT-FILE NAME
+    local text="$1" name="$2"
+    QT_QPA_PLATFORM=xcb timeout 300 "$program" 2>"$work/program.log" &
+    app=$!
+    window="$(timeout 30 xdotool search --sync --onlyvisible --name '^Compound interest$' \
+        | head -n 1)"
+    if [ -z "$window" ]; then
+        echo "no window named \"Compound interest\" appeared" >&2
+        exit 1
+    fi
+    echo "== $name"
+    xdotool mousemove --window "$window" "${edit2_middle[@]}" click 1
+
+    # The clipboard stays with xclip until the program has read it: the copy that shows the
+    # paste is pressed with it and takes the clipboard only once the paste is done.
+    offer clipboard "$text"
+    xdotool key ctrl+v ctrl+a ctrl+c
+    clipboard_is "$text" "Ctrl+V pastes the clipboard"
+
+    # Typing at the end and, after Home, at the start.
+    xdotool key End
+    xdotool type 5
+    xdotool key Home
+    xdotool type 9
+    { printf 9; cat "$text"; printf 5; } >"$work/typed"
+    whole_text_is "$work/typed" "End, typing; Home, typing"
+
+    # Selections by Shift with arrows, Home and End; each copy is what was selected.
+    printf '%s' "9$(head -c 2 "$text")" >"$work/expected"
+    copied_is "$work/expected" "Home, Shift+Right three times" \
+        Home shift+Right shift+Right shift+Right ctrl+c
+    printf '%s' "$(tail -c 1 "$text")5" >"$work/expected"
+    copied_is "$work/expected" "End, Shift+Left twice" End shift+Left shift+Left ctrl+c
+    { cat "$text"; printf 5; } >"$work/expected"
+    copied_is "$work/expected" "Home, Right, Shift+End" Home Right shift+End ctrl+c
+    { printf 9; cat "$text"; } >"$work/expected"
+    copied_is "$work/expected" "End, Left, Shift+Home" End Left shift+Home ctrl+c
+
+    # Undo takes back the last typing, redo puts it back.
+    xdotool key End ctrl+z
+    { cat "$text"; printf 5; } >"$work/expected"
+    whole_text_is "$work/expected" "Ctrl+Z takes the 9 back"
+    xdotool key End ctrl+shift+z
+    whole_text_is "$work/typed" "Ctrl+Shift+Z puts it back"
+
+    # A middle click pastes the primary selection where it is clicked.
+    printf '77' >"$work/primary"
+    xdotool key Home
+    offer primary "$work/primary"
+    xdotool mousemove --window "$window" "${edit2_left_edge[@]}" click 2
+    { printf 779; cat "$text"; printf 5; } >"$work/middle"
+    whole_text_is "$work/middle" "a middle click at the left edge pastes the primary selection"
+
+    # Typing over the whole text replaces it; undo brings it all back.
+    xdotool key ctrl+a
+    xdotool type 42
+    printf '42' >"$work/expected"
+    whole_text_is "$work/expected" "Ctrl+A, typing replaces the whole text"
+    xdotool key ctrl+z
+    whole_text_is "$work/middle" "Ctrl+Z brings the whole text back"
+
+    stop "$app"
+    app=""
+    stop "$primary_owner"
+    primary_owner=""
+}
+
+printf '1234567890' >"$work/short"
+run_steps "$work/short" "a short text"
+{ yes 1234567890 | tr -d '\n' | head -c 10000000 >"$work/large"; } || true # yes ends on SIGPIPE
+run_steps "$work/large" "ten million characters"
