@@ -2,6 +2,7 @@
 
 #include "printer_failure.h"
 
+#include <QPageLayout>
 #include <QPrinter>
 #include <QPrinterInfo>
 
@@ -80,7 +81,14 @@ std::unique_ptr<QPrinter> systemDefaultPrinter()
     auto printer = std::make_unique<QPrinter>(info, QPrinter::HighResolution);
     // The first print dialog opens on the printer's defaults, one of which is no collation.
     printer->setCollateCopies(false);
+    usePrintableArea(*printer);
     return printer;
+}
+
+void usePrintableArea(QPrinter &printer)
+{
+    const QPageLayout layout = printer.pageLayout();
+    printer.setPageMargins(layout.minimumMargins(), layout.units());
 }
 
 PrinterObject::PrinterObject(DefaultPrinterLookup lookup)

@@ -8,9 +8,14 @@
 
 class QPrinter;
 
-/// The system's default printer as Qt sees it through CUPS, at high resolution; null when CUPS
-/// names no default or names a queue it does not list. Throws EOSError when CUPS fails to answer.
+/// The system's default printer as Qt sees it through CUPS, at high resolution, writing from its
+/// printable area's corner; null when CUPS names no default or names a queue it does not list.
+/// Throws EOSError when CUPS fails to answer.
 std::unique_ptr<QPrinter> systemDefaultPrinter();
+
+/// Makes the printer's page margins the edges of its printable area (from the queue's PPD), so
+/// that its canvas starts at that area's top-left corner rather than Qt's default 10 pt in.
+void usePrintableArea(QPrinter &printer);
 
 /// The printer object: the current printer with its settings, the font of its canvas, and the
 /// one job that may be open on it. It keeps the printer chosen last until it is destroyed.
