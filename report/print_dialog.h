@@ -19,7 +19,8 @@ public:
 };
 
 /// The main window's print dialog: Qt's standard print dialog, modal over the window that owns
-/// it, without print-to-file, page ranges, selection or current page.
+/// it, without print-to-file, and with every page range, the current page, the selection and the
+/// odd/even page set disabled.
 class PrintDialog final : public QObject, public PrintDialogRunner
 {
     Q_OBJECT
