@@ -1,5 +1,6 @@
 #include "print_dialog.h"
 
+#include <QCheckBox>
 #include <QGroupBox>
 #include <QPrintDialog>
 #include <QPrinter>
@@ -7,18 +8,22 @@
 
 namespace {
 
-/// The name Qt's Unix print dialog gives its group of page ranges.
+/// The names Qt's Unix print dialog gives its group of page ranges and its page order check box.
 const QString printRangeName = QStringLiteral("gbPrintRange");
+const QString reverseName = QStringLiteral("reverse");
 
-/// Greys out the print range group: the report is always printed whole. Without page ranges
+/// Greys out what cannot work for the report. It is always printed whole: without page ranges
 /// among the options Qt still offers CUPS's own "Pages" field (which rejects any entry for a
 /// document that declares no pages), "Pages from … to" and the odd/even page set, and enables
 /// them again whenever the dialog is shown or another queue is chosen; a disabled group keeps
-/// all of them disabled, with "Print all" shown checked.
-void disablePrintRanges(QPrintDialog &dialog)
+/// all of them disabled, with "Print all" shown checked. "Reverse" only asks the program to
+/// draw its pages last to first, which Qt leaves to the program and CUPS never hears of.
+void disableWhatCannotWork(QPrintDialog &dialog)
 {
     if (auto *ranges = dialog.findChild<QGroupBox *>(printRangeName))
         ranges->setEnabled(false);
+    if (auto *reverse = dialog.findChild<QCheckBox *>(reverseName))
+        reverse->setEnabled(false);
 }
 
 } // namespace
@@ -35,7 +40,7 @@ bool PrintDialog::execute(QPrinter &printer)
     const QString printerName = printer.printerName();
     QPrintDialog dialog(&printer, qobject_cast<QWidget *>(parent()));
     dialog.setOptions(options());
-    disablePrintRanges(dialog);
+    disableWhatCannotWork(dialog);
     if (dialog.exec() == QDialog::Accepted)
         return true;
     if (printer.printerName() != printerName)

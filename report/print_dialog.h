@@ -20,7 +20,7 @@ public:
 
 /// The main window's print dialog: Qt's standard print dialog, modal over the window that owns
 /// it, without print-to-file, and with every page range, the current page, the selection and the
-/// odd/even page set disabled.
+/// odd/even page set and the reverse order disabled.
 class PrintDialog final : public QObject, public PrintDialogRunner
 {
     Q_OBJECT

@@ -192,9 +192,11 @@ void PrintActionTest::printDialogOptions()
             QVERIFY(!shown->testOption(QAbstractPrintDialog::PrintPageRange));
             QVERIFY(!shown->testOption(QAbstractPrintDialog::PrintSelection));
             QVERIFY(!shown->testOption(QAbstractPrintDialog::PrintCurrentPage));
-            // Qt shows its page ranges and odd/even page set all the same: none can be used.
+            // Qt shows its page ranges, odd/even page set and page order all the same: none can
+            // be used.
             for (const char *name : { "printRange", "from", "to", "pagesRadioButton",
-                     "pagesLineEdit", "printCurrentPage", "printSelection", "pageSetCombo" }) {
+                     "pagesLineEdit", "printCurrentPage", "printSelection", "pageSetCombo",
+                     "reverse" }) {
                 auto *control = shown->findChild<QWidget *>(QLatin1String(name));
                 QVERIFY2(control && !control->isEnabled(), name);
             }
