@@ -91,6 +91,12 @@ void usePrintableArea(QPrinter &printer)
     printer.setPageMargins(layout.minimumMargins(), layout.units());
 }
 
+bool queueExists(const QPrinter &printer)
+{
+    return printer.outputFormat() != QPrinter::NativeFormat
+        || QPrinterInfo::availablePrinterNames().contains(printer.printerName());
+}
+
 PrinterObject::PrinterObject(DefaultPrinterLookup lookup)
     : lookup_(std::move(lookup))
 {
@@ -113,12 +119,19 @@ QPrinter &PrinterObject::current()
     return *printer_;
 }
 
+QPrinter &PrinterObject::currentForDialog()
+{
+    if (printer_ && !printing() && !queueExists(*printer_))
+        printer_.reset();
+    return current();
+}
+
 void PrinterObject::acceptChoice()
 {
     if (printing())
         fail(PrinterFailure::printingInProgress);
     const QPrinter &printer = current();
-    const bool described = printer.isValid()
+    const bool described = printer.isValid() && queueExists(printer)
         && (printer.outputFormat() != QPrinter::NativeFormat || !QPrinterInfo(printer).isNull());
     if (!described)
         fail(PrinterFailure::operationNotSupported);

@@ -100,36 +100,14 @@ if [ -n "$png" ]; then
     echo "page image: $png"
 fi
 
-# The page's origin is the top-left corner of the printable area, with no margin of the report's
-# own. pdftocairo's SVG gives each glyph's pen position: its left, and its baseline, the font's
-# ascent (the driver's "ascent:") below the top of its line. Lines 1 and 2 are empty, each as high
-# as the font's characters (h); line 3 is text, h + 2 device units high, line 4 empty: line 3's
-# top lies 2h below the area's top and line 5's 2h + 2 units below line 3's.
-# Prints "left top": line 3's left and the top of line 1 that line 3's place gives.
-origin_of() { # PDF ASCENT
-    pdftocairo -svg -f 1 -l 1 "$1" - | grep -o '<use [^>]*>' | awk -F'"' -v ascent="$2" '
-        { x = $4; y = $6 }
-        NR == 1 { left = x; b3 = y }
-        y != b3 && !b5 { b5 = y }
-        END { printf "%.2f %.2f\n", left, b3 - ascent - (b5 - b3) }'
-}
-# Checks that the text's origin lies at LEFT TOP (points from the page's top-left), within 1.5 pt.
-expect_origin() { # PDF LEFT TOP WHAT
-    local origin ascent
-    ascent="$(sed -n 's/^ascent: //p' "$work/driver.out")"
-    origin="$(origin_of "$1" "$ascent")"
-    echo "text origin: $origin (the printable area's corner: $2 $3)"
-    awk -v o="$origin" -v l="$2" -v t="$3" 'BEGIN {
-        split(o, at, " "); exit !((at[1] - l) ^ 2 <= 2.25 && (at[2] - t) ^ 2 <= 2.25) }' \
-        || fail "$4: the text starts at $origin, not at the printable area's corner $2 $3"
-}
-expect_origin "$pdf" 0 0 "cups-pdf, whose printable area is the whole page"
+# The page's origin: the top-left corner of the printable area, here the page's.
+expect_origin "$pdf" 0 0 "$(sed -n 's/^ascent: //p' "$work/driver.out")" \
+    "cups-pdf, whose printable area is the whole page"
 rm -f "$pdf"
 
-# A queue whose printable area leaves 4 pt on the left and 54 pt at the top of an A4 page (its
-# PPD is cups-pdf's own with that area): the text starts at that area's corner.
-sed 's|^\*ImageableArea A4/A4: .*|*ImageableArea A4/A4: "4 18 591 788"|' \
-    /usr/share/ppd/cups-pdf/CUPS-PDF_opt.ppd > "$work/margins.ppd"
+# A queue whose printable area leaves 4 pt on the left and 54 pt at the top of an A4 page: the
+# text starts at that area's corner.
+write_margins_ppd "$work/margins.ppd"
 lpadmin -p Margins -E -v cups-pdf:/ -P "$work/margins.ppd" \
     -o pdftops-renderer-default=pdftocairo 2> /dev/null
 press "a printable area inside the page" PRINTER=Margins "$driver"
@@ -139,7 +117,8 @@ mapfile -t printed < <(new_pdfs)
 [ "${#printed[@]}" -eq 1 ] || fail "expected one new PDF from Margins, found ${#printed[@]}"
 pdftotext -layout "${printed[0]}" - | sed -e 's/[[:space:]]*$//' -e '/^$/d' > "$work/printed.txt"
 diff -u "$work/expected.txt" "$work/printed.txt" || fail "the text printed on Margins differs"
-expect_origin "${printed[0]}" 4 54 "a printable area inside the page"
+expect_origin "${printed[0]}" 4 54 "$(sed -n 's/^ascent: //p' "$work/driver.out")" \
+    "a printable area inside the page"
 rm -f "${printed[0]}"
 lpadmin -x Margins
 
