@@ -194,9 +194,9 @@ void PrintActionTest::printDialogOptions()
             QVERIFY(!shown->testOption(QAbstractPrintDialog::PrintCurrentPage));
             // Qt shows its page ranges, odd/even page set and page order all the same: none can
             // be used.
-            for (const char *name : { "printRange", "from", "to", "pagesRadioButton",
-                     "pagesLineEdit", "printCurrentPage", "printSelection", "pageSetCombo",
-                     "reverse" }) {
+            for (const char *name :
+                { "printRange", "from", "to", "pagesRadioButton", "pagesLineEdit",
+                    "printCurrentPage", "printSelection", "pageSetCombo", "reverse" }) {
                 auto *control = shown->findChild<QWidget *>(QLatin1String(name));
                 QVERIFY2(control && !control->isEnabled(), name);
             }

@@ -128,7 +128,8 @@ void report(QWidget *window)
     for (QWidget *control : controlsOf(window)) {
         const auto *button = qobject_cast<QAbstractButton *>(control);
         say(QStringLiteral("control %1 %2 %3 %4 %5")
-                .arg(className(control), control->objectName().isEmpty() ? "-" : control->objectName(),
+                .arg(className(control),
+                    control->objectName().isEmpty() ? "-" : control->objectName(),
                     control->isEnabled() ? "enabled" : "disabled",
                     button && button->isChecked() ? "checked" : "-", textOf(control)));
     }
@@ -175,7 +176,8 @@ void command(const QString &line)
         if (control) {
             // A check box or radio button takes clicks only on its box and label, which may be
             // far narrower than the button: the box is where a person clicks.
-            const bool box = qobject_cast<QCheckBox *>(control) || qobject_cast<QRadioButton *>(control);
+            const bool box
+                = qobject_cast<QCheckBox *>(control) || qobject_cast<QRadioButton *>(control);
             const QPoint point = control->mapToGlobal(box
                     ? QPoint(qMin(8, control->width() / 2), control->height() / 2)
                     : control->rect().center());

@@ -79,7 +79,8 @@ EOF
 }
 
 # Where cups-pdf writes: its Out setting (default ${HOME}/PDF) for the user who prints.
-out_dir="$(sed -n 's/^[[:space:]]*Out[[:space:]]\+//p' /etc/cups/cups-pdf.conf 2> /dev/null | tail -1)"
+out_dir="$(sed -n 's/^[[:space:]]*Out[[:space:]]\+//p' /etc/cups/cups-pdf.conf 2> /dev/null \
+    | tail -1)"
 out_dir="${out_dir:-\${HOME\}/PDF}"
 user="$(id -un)"
 home="$(getent passwd "$user" | cut -d: -f6)"
