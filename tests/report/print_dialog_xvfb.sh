@@ -18,7 +18,7 @@ set -euo pipefail
 probe="$1"
 here="$(cd "$(dirname "$0")" && pwd)"
 . "$here/private_cupsd.sh"
-for tool in Xvfb xdotool openbox pdftotext; do
+for tool in Xvfb xdotool openbox xprop xdpyinfo; do
     command -v "$tool" > /dev/null || skip "$tool is not installed"
 done
 
@@ -36,7 +36,7 @@ start_private_cupsd
 # --- the X server, the window manager and the program ------------------------------------------
 start_x() { # [openbox]
     exec 5> "$work/display"
-    Xvfb -displayfd 5 -screen 0 1024x768x24 -dpi 96 -nolisten tcp > "$work/xvfb.out" 2>&1 &
+    Xvfb -displayfd 5 -screen 0 1024x768x24 -dpi 96 -nolisten tcp -noreset > "$work/xvfb.out" 2>&1 &
     xvfb_pid=$!
     exec 5>&-
     for _ in $(seq 100); do
@@ -45,7 +45,12 @@ start_x() { # [openbox]
     done
     [ -s "$work/display" ] || fail "Xvfb did not start: $(cat "$work/xvfb.out")"
     export DISPLAY=":$(head -1 "$work/display")"
-    : > "$work/display"
+    # -noreset: the server would reset when its last client leaves, refusing connections meanwhile.
+    for _ in $(seq 100); do
+        xdpyinfo > /dev/null 2>&1 && break
+        sleep 0.1
+    done
+    xdpyinfo > /dev/null 2>&1 || fail "Xvfb does not answer on $DISPLAY: $(cat "$work/xvfb.out")"
     if [ "${1:-}" = openbox ]; then
         openbox > "$work/openbox.out" 2>&1 &
         wm_pid=$!
@@ -53,7 +58,7 @@ start_x() { # [openbox]
             xprop -root _NET_SUPPORTING_WM_CHECK 2> /dev/null | grep -q 'window id' && return 0
             sleep 0.1
         done
-        fail "openbox did not start: $(cat "$work/openbox.out")"
+        fail "openbox did not start on $DISPLAY: $(cat "$work/openbox.out" "$work/xvfb.out")"
     fi
 }
 stop_x() {
