@@ -7,14 +7,16 @@
 //                   without "&") in the active window: its centre, or a check box's or radio
 //                   button's box; in screen pixels: "at X Y", or "none"
 //   wait CLASS      waits up to 20 s until the active window is of class CLASS (TForm1,
-//                   QPrintDialog, QMessageBox, QPrintPropertiesDialog, ...), then answers "ok"
-//                   with a report of that window, or "timeout" with the class it has instead
+//                   QPrintDialog, QMessageBox, QPrintPropertiesDialog, ...) and keeps its place,
+//                   then answers "ok" with a report of that window, or "timeout" with the
+//                   report of the window there is instead
 //   report          the report of the active window: "window CLASS", then for a print dialog
 //                   "queues: A,B" (the printers it lists) and "queue: A" (the one chosen), for
 //                   a message box "text: ...", and one line for each control a person can see:
 //                   "control CLASS NAME enabled|disabled checked|- TEXT"
 //   printer         "printer: NAME" of the program's current printer, or "printer: none", and
-//                   "ascent: POINTS", the ascent of the report's font on it
+//                   "ascent: POINTS", the ascent of the report's font on it; asked after a
+//                   print, as with no current printer it looks the default printer up
 
 #include "entry_sequence.h"
 #include "main_window.h"
