@@ -1,9 +1,9 @@
 #include "text_page_layout.h"
 
-#include <QList>
 #include <QTextBoundaryFinder>
 
 #include <algorithm>
+#include <vector>
 
 namespace {
 
@@ -11,15 +11,159 @@ namespace {
 constexpr int lineGap = 2;
 /// A tab stop every so many average character widths.
 constexpr int charactersPerTab = 8;
+/// Characters measured after the last one whose width is asked for, so that it is measured as it
+/// stands in the text: kerned and joined with what follows it.
+constexpr qsizetype followingCharacters = 8;
 
-/// Where each character of the run ends (grapheme clusters, so no character is ever split).
-QList<qsizetype> characterEnds(const QString &run)
+/// Whether a regional indicator (half of a flag) starts at `at`.
+bool regionalIndicatorAt(QStringView text, qsizetype at)
 {
-    QList<qsizetype> ends;
-    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, run);
-    for (qsizetype end = finder.toNextBoundary(); end > 0; end = finder.toNextBoundary())
-        ends.append(end);
-    return ends;
+    if (at + 1 >= text.size() || !text.at(at).isHighSurrogate())
+        return false;
+    const char32_t c = QChar::surrogateToUcs4(text.at(at), text.at(at + 1));
+    return c >= 0x1F1E6 && c <= 0x1F1FF;
+}
+
+/// Measures the starts of a run, line by line, only as far as a line can reach, so that placing a
+/// run costs time in proportion to its length. Characters are grapheme clusters: none is ever
+/// split. The width of the first n characters is measured the way the whole rest of the run
+/// would measure it, but within a window of the run a little longer than the line.
+class RunMeasure
+{
+public:
+    RunMeasure(const QFontMetrics &metrics, QStringView run)
+        : metrics_(metrics)
+        , run_(run)
+        , finder_(QTextBoundaryFinder::Grapheme, run)
+        , charactersPerUnit_(1.0 / std::max(1, metrics.averageCharWidth()))
+    {
+    }
+
+    bool atEnd() const { return start_ == run_.size(); }
+    /// Where the rest of the run starts.
+    qsizetype start() const { return start_; }
+    /// The length of the first `count` characters of the rest.
+    qsizetype length(qsizetype count) const { return ends_[count - 1] - start_; }
+
+    /// How many of the rest's characters the room takes at most: the most whose width fits it.
+    qsizetype fittingCount(int room);
+    /// Takes the first `count` characters off the rest.
+    void advance(qsizetype count);
+
+private:
+    qsizetype available(qsizetype count);
+    qsizetype characterEnd(qsizetype from);
+    int width(qsizetype count);
+
+    const QFontMetrics &metrics_;
+    QStringView run_;
+    QTextBoundaryFinder finder_;
+    std::vector<qsizetype> ends_; ///< where the characters of the rest end, as far as found
+    qsizetype start_ = 0;
+    QString window_; ///< the start of the rest that widths are measured in
+    qsizetype windowCount_ = 0; ///< characters in the window; 0 when there is none
+    double charactersPerUnit_; ///< characters per device unit on the lines measured so far
+};
+
+/// Finds the ends of the rest's first `count` characters; answers how many there are, fewer
+/// when the run ends first.
+qsizetype RunMeasure::available(qsizetype count)
+{
+    while (qsizetype(ends_.size()) < count) {
+        const qsizetype from = ends_.empty() ? start_ : ends_.back();
+        if (from == run_.size())
+            break;
+        ends_.push_back(characterEnd(from));
+    }
+    return std::min(count, qsizetype(ends_.size()));
+}
+
+/// Where the character that starts at `from` ends.
+qsizetype RunMeasure::characterEnd(qsizetype from)
+{
+    finder_.setPosition(from);
+    qsizetype end = finder_.toNextBoundary();
+    if (!regionalIndicatorAt(run_, from))
+        return end;
+    // A flag is a pair of regional indicators, counted from the first of a row of them. Qt 6.4
+    // pairs them wrongly after an emoji ("👩🇩🇪" ends a character after 🇩), so a flag is
+    // kept whole here: its pair, and what Qt joins to it up to the next regional indicator.
+    const qsizetype pairEnd = from + (regionalIndicatorAt(run_, from + 2) ? 4 : 2);
+    if (end < pairEnd) {
+        finder_.setPosition(pairEnd);
+        end = finder_.isAtBoundary() ? pairEnd : finder_.toNextBoundary();
+    }
+    for (qsizetype at = pairEnd; at < end; ++at) {
+        if (regionalIndicatorAt(run_, at))
+            return at;
+    }
+    return end;
+}
+
+/// The width of the rest's first `count` characters (all found already).
+int RunMeasure::width(qsizetype count)
+{
+    const bool windowReachesEnd = windowCount_ > 0 && ends_[windowCount_ - 1] == run_.size();
+    if (windowCount_ == 0 || (count + followingCharacters > windowCount_ && !windowReachesEnd)) {
+        windowCount_ = available(count + count / 8 + followingCharacters);
+        window_ = run_.sliced(start_, ends_[windowCount_ - 1] - start_).toString();
+    }
+    return metrics_.horizontalAdvance(window_, int(length(count)));
+}
+
+qsizetype RunMeasure::fittingCount(int room)
+{
+    // The widths of a growing start of the text grow with it: search for the last count that
+    // fits, guessing from the widths measured so far and halving the range where guesses are
+    // poor. Nothing beyond the first count that does not fit is measured.
+    qsizetype fits = 0; // a count known to fit
+    int fitsWidth = 0;
+    qsizetype tooMany = -1; // a count known not to fit; -1 while none is known
+    int tooManyWidth = 0;
+    auto guess = qsizetype(room * charactersPerUnit_);
+    for (;;) {
+        qsizetype count = std::max(guess, fits + 1);
+        if (tooMany >= 0)
+            count = std::min(count, tooMany - 1);
+        count = available(count);
+        if (count <= fits)
+            break; // the whole rest fits
+        const qsizetype range = tooMany >= 0 ? tooMany - fits : -1;
+        const int measured = width(count);
+        if (measured <= room) {
+            fits = count;
+            fitsWidth = measured;
+        } else {
+            tooMany = count;
+            tooManyWidth = measured;
+        }
+        if (tooMany >= 0 && tooMany - fits <= 1)
+            break;
+        // A guess that did not halve the range is followed by a halving step.
+        const bool slow = range >= 0 && tooMany - fits > range / 2;
+        if (tooMany < 0) {
+            // Nothing too wide yet: extrapolate from the characters that fit, at most doubling.
+            const qsizetype more
+                = fitsWidth > 0 ? qsizetype(double(room - fitsWidth) * fits / fitsWidth) : fits;
+            guess = fits + std::clamp<qsizetype>(more + 1, 1, fits);
+        } else if (slow) {
+            guess = fits + (tooMany - fits) / 2;
+        } else {
+            guess = fits
+                + qsizetype(
+                    double(room - fitsWidth) * (tooMany - fits) / (tooManyWidth - fitsWidth));
+        }
+    }
+    if (fits > 0 && fitsWidth > 0)
+        charactersPerUnit_ = double(fits) / fitsWidth;
+    return fits;
+}
+
+void RunMeasure::advance(qsizetype count)
+{
+    start_ = ends_[count - 1];
+    ends_.erase(ends_.begin(), ends_.begin() + count);
+    windowCount_ = 0;
 }
 
 } // namespace
@@ -63,25 +207,27 @@ void TextPageLayout::endLine()
 
 void TextPageLayout::placeRun(QStringView run)
 {
-    QString rest = run.toString();
-    while (!rest.isEmpty()) {
-        const QList<qsizetype> ends = characterEnds(rest);
-        qsizetype length = fittingLength(rest, ends, area_.width() - x_);
-        if (length == 0) {
+    if (run.isEmpty())
+        return;
+    RunMeasure rest(metrics_, run);
+    while (!rest.atEnd()) {
+        qsizetype count = rest.fittingCount(area_.width() - x_);
+        if (count == 0) {
             if (x_ > 0) {
                 endLine();
                 continue;
             }
             // Not even one character fits a whole line: it goes there anyway, or nothing would.
-            length = ends.first();
+            count = 1;
         }
-        const QString piece = rest.first(length);
+        const QString piece = run.sliced(rest.start(), rest.length(count)).toString();
         sink_.drawText({ x_, y_ }, piece);
-        x_ += metrics_.horizontalAdvance(piece);
         lineHeight_ = metrics_.height();
-        rest.remove(0, length);
-        if (!rest.isEmpty())
+        rest.advance(count);
+        if (!rest.atEnd())
             endLine();
+        else
+            x_ += metrics_.horizontalAdvance(piece); // the next piece continues this line
     }
 }
 
@@ -101,20 +247,4 @@ void TextPageLayout::formFeed()
     x_ = 0;
     y_ = 0;
     lineHeight_ = 0;
-}
-
-qsizetype TextPageLayout::fittingLength(
-    const QString &run, const QList<qsizetype> &ends, int room) const
-{
-    // Binary search for the longest run of whole characters whose width fits the room.
-    qsizetype fitting = 0;
-    qsizetype tooLong = ends.size() + 1;
-    while (tooLong - fitting > 1) {
-        const qsizetype count = (fitting + tooLong) / 2;
-        if (metrics_.horizontalAdvance(run, int(ends.at(count - 1))) <= room)
-            fitting = count;
-        else
-            tooLong = count;
-    }
-    return fitting == 0 ? 0 : ends.at(fitting - 1);
 }

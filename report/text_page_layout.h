@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QFontMetrics>
-#include <QList>
 #include <QPoint>
 #include <QSize>
 #include <QString>
@@ -41,7 +40,6 @@ private:
     void placeRun(QStringView run);
     void tab();
     void formFeed();
-    qsizetype fittingLength(const QString &run, const QList<qsizetype> &ends, int room) const;
 
     QFontMetrics metrics_;
     QSize area_;

@@ -2,6 +2,7 @@
 
 #include "application_title.h"
 #include "failure_box.h"
+#include "focus_mark_style.h"
 #include "locale_settings.h"
 
 Application::Application(int &argc, char **argv)
@@ -9,6 +10,8 @@ Application::Application(int &argc, char **argv)
 {
     // The title is derived once, from the executable this object was created in.
     applicationTitle();
+    // The style the user or the desktop chose, with the focused push button plainly marked.
+    setStyle(new FocusMarkStyle(style()->name()));
     installEventFilter(&hintTiming_);
 }
 

@@ -1,6 +1,7 @@
 #include "application_title.h"
 
 #include <QCoreApplication>
+#include <QStringList>
 
 QString applicationTitleFrom(const QString &executablePath)
 {
@@ -13,6 +14,13 @@ QString applicationTitleFrom(const QString &executablePath)
 
 QString applicationTitle()
 {
-    static const QString title = applicationTitleFrom(QCoreApplication::applicationFilePath());
+    // The name the program was started by, as a link or a copy of another name: not the file the
+    // link leads to. Without a first argument, the running executable's own name.
+    static const QString title = [] {
+        const QStringList arguments = QCoreApplication::arguments();
+        const QString startedAs = arguments.isEmpty() ? QString() : arguments.first();
+        return applicationTitleFrom(
+            startedAs.isEmpty() ? QCoreApplication::applicationFilePath() : startedAs);
+    }();
     return title;
 }

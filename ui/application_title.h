@@ -6,5 +6,6 @@
 /// path component, cut at its first full stop, every character after the first lower-cased.
 QString applicationTitleFrom(const QString &executablePath);
 
-/// The application title of this process, derived once from the running executable.
+/// The application title of this process, derived once from the name it was started by (its first
+/// argument), or from the running executable when that is empty.
 QString applicationTitle();

@@ -2,9 +2,11 @@
 
 #include "application.h"
 #include "application_icon.h"
+#include "command_line.h"
 #include "fpu_control.h"
 #include "locale_settings.h"
 #include "startup_failure_box.h"
+#include "window_system_start.h"
 
 #include <QWidget>
 
@@ -12,10 +14,16 @@
 
 int runEntrySequence(int &argc, char **argv, const std::function<QWidget *()> &createMainWindow)
 {
+    // --help and --version answer without a window system, so they work with no display.
+    if (const std::optional<int> answered = answerCommandLine(argc, argv))
+        return *answered;
+
     // Before any window exists and before any conversion can run.
     loadArithmeticEnvironment();
     regionalSettings() = loadRegionalSettings();
+    WindowSystemStartWatch windowSystemStart(argc, argv);
     Application application(argc, argv);
+    windowSystemStart.end();
     installApplicationIcon();
 
     std::unique_ptr<QWidget> mainWindow;

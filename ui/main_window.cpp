@@ -11,6 +11,7 @@
 #include "proportional_layout.h"
 #include "regional_settings.h"
 #include "solve_operations.h"
+#include "window_accessibility.h"
 #include "window_builder.h"
 #include "window_layout.h"
 
@@ -46,6 +47,7 @@ const std::array<QLineEdit * TForm1::*, 11> editMembers = { &TForm1::Edit1, &TFo
 TForm1::TForm1(QWidget *parent)
     : QWidget(parent)
 {
+    installWindowAccessibility();
     const FormSettings &settings = formSettings();
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QString::fromUtf8(settings.caption));

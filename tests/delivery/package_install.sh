@@ -9,7 +9,7 @@ build_dir=$1
 close_window=$2
 here=$(cd "$(dirname "$0")" && pwd)
 package=compound-interest
-metainfo_id=org.example.CompoundInterest
+metainfo_id=org.example.compound_interest
 
 if [ "$(id -u)" -ne 0 ]; then
     echo "skipped: installing a package needs root"
@@ -61,6 +61,8 @@ fi
 echo "== package contents"
 expected="./usr/bin/compound-interest
 ./usr/share/applications/compound-interest.desktop
+./usr/share/doc/compound-interest/changelog.gz
+./usr/share/doc/compound-interest/copyright
 ./usr/share/icons/hicolor/128x128/apps/compound-interest.png
 ./usr/share/icons/hicolor/16x16/apps/compound-interest.png
 ./usr/share/icons/hicolor/256x256/apps/compound-interest.png
@@ -68,6 +70,7 @@ expected="./usr/bin/compound-interest
 ./usr/share/icons/hicolor/48x48/apps/compound-interest.png
 ./usr/share/icons/hicolor/64x64/apps/compound-interest.png
 ./usr/share/icons/hicolor/scalable/apps/compound-interest.svg
+./usr/share/man/man1/compound-interest.1.gz
 ./usr/share/metainfo/$metainfo_id.metainfo.xml"
 files=$(dpkg-deb --fsys-tarfile "$deb" | tar -t | grep -v '/$' | sort)
 if [ "$files" != "$expected" ]; then
@@ -87,5 +90,8 @@ echo "== validators on the installed files"
     "/usr/share/metainfo/$metainfo_id.metainfo.xml"
 
 echo "== start the installed program, close its window"
+# The installed program is to show its window on the X server xvfb-run starts, whatever platform
+# the caller's environment names (Qt tests run with QT_QPA_PLATFORM=offscreen).
+unset QT_QPA_PLATFORM
 xvfb-run -a -s "-screen 0 1280x1024x24" "$here/start_and_close.sh" "/usr/bin/$package" \
     "$close_window"

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Validates a desktop entry and an AppStream metainfo file, warnings included: the desktop
-# entry's validator prints its hints but still exits 0, so any output counts as a failure.
+# Validates a desktop entry and an AppStream metainfo file, warnings and pedantic notes included:
+# both validators print such notes but still exit 0, so any note counts as a failure.
 # Usage: validate_desktop_files.sh DESKTOP-FILE METAINFO-FILE
 set -euo pipefail
 desktop_file=$1
@@ -13,5 +13,14 @@ if [ -n "$report" ]; then
     exit 1
 fi
 
-# Without --pedantic, appstreamcli fails on errors and warnings and lets infos pass.
-appstreamcli validate --no-net "$metainfo_file"
+# appstreamcli fails on errors and warnings only; its infos and pedantic notes are lines that
+# begin with I: or P:. The web addresses are not fetched: the test must not need a network.
+report=$(appstreamcli validate --pedantic --no-net "$metainfo_file" 2>&1) || {
+    echo "$report"
+    exit 1
+}
+if grep -Eq '^[EWIP]: ' <<<"$report"; then
+    echo "appstreamcli validate --pedantic $metainfo_file:"
+    echo "$report"
+    exit 1
+fi

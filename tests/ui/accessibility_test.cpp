@@ -5,6 +5,8 @@
 #include "main_window.h"
 
 #include <QAccessible>
+#include <QFrame>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
@@ -15,6 +17,7 @@ private Q_SLOTS:
     void namesAndDescriptions_data();
     void namesAndDescriptions();
     void focusedFieldIsAnnouncedByItsCaption();
+    void windowIsAWindowNamedByItsCaption();
 };
 
 void AccessibilityTest::namesAndDescriptions_data()
@@ -77,6 +80,23 @@ void AccessibilityTest::focusedFieldIsAnnouncedByItsCaption()
     QVERIFY(focused);
     QCOMPARE(focused->text(QAccessible::Name), QStringLiteral("(2) Initial principal"));
     QVERIFY(focused->state().focused);
+}
+
+// The window itself is a top-level window named by its caption, not a nameless kind of container,
+// and its framed boxes are panels, not windows of their own.
+void AccessibilityTest::windowIsAWindowNamedByItsCaption()
+{
+    TForm1 form;
+    QAccessibleInterface *window = QAccessible::queryAccessibleInterface(&form);
+    QVERIFY(window);
+    QCOMPARE(window->role(), QAccessible::Window);
+    QCOMPARE(window->text(QAccessible::Name), QStringLiteral("Compound interest"));
+    for (QFrame *panel : { form.Panel1, form.Panel2, form.Panel3, form.Panel4, form.Panel5 }) {
+        QAccessibleInterface *box = QAccessible::queryAccessibleInterface(panel);
+        QVERIFY(box);
+        QCOMPARE(box->role(), QAccessible::Pane);
+    }
+    QCOMPARE(QAccessible::queryAccessibleInterface(form.Label1)->role(), QAccessible::StaticText);
 }
 
 QTEST_MAIN(AccessibilityTest)

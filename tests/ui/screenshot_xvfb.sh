@@ -1,22 +1,37 @@
 #!/bin/sh
 # Shows the real window on a private X server and photographs it at the design client size
 # (613 x 439 inside the 20-pixel margin), at twice that size, and at the design size on a screen
-# of twice the pixel density (192 dpi, QT_SCALE_FACTOR=2).
+# of twice the pixel density (192 dpi, QT_SCALE_FACTOR=2). At both densities it also photographs
+# "Calculate Total" with and without the keyboard focus and finds the focus mark between them.
 #   screenshot_xvfb.sh PROGRAM OUTPUT_DIRECTORY
-# Writes OUTPUT_DIRECTORY/screenshot.png, screenshot-large.png and screenshot-192dpi.png; fails
-# when the window does not appear, when a picture has the wrong size, or when the margin is not
-# teal.
+# Writes OUTPUT_DIRECTORY/screenshot.png, screenshot-large.png, screenshot-192dpi.png,
+# focused-button.png and focused-button-192dpi.png; fails when the window does not appear, when a
+# picture has the wrong size, when the margin is not teal, or when the focused button shows no
+# plain focus mark.
 set -eu
 
 if [ "${1:-}" != "--inside" ]; then
     [ $# -eq 2 ] || { echo "usage: $0 PROGRAM OUTPUT_DIRECTORY" >&2; exit 2; }
     mkdir -p "$2"
-    # A screen large enough for the doubled window; -a picks a free display number.
-    exec xvfb-run -a -s "-screen 0 1600x1200x24 -dpi 96" "$0" --inside "$1" "$2"
+    # A screen large enough for the doubled window, on a display number the server picks itself.
+    work=$(mktemp -d)
+    Xvfb -displayfd 3 -screen 0 1600x1200x24 -dpi 96 -nolisten tcp 3>"$work/display" \
+        2>"$work/xvfb.log" &
+    xvfb=$!
+    trap 'kill "$xvfb" 2>/dev/null || true; rm -rf "$work"' EXIT
+    for _ in $(seq 100); do
+        [ -s "$work/display" ] && break
+        sleep 0.1
+    done
+    [ -s "$work/display" ] || { echo "Xvfb did not start:" >&2; cat "$work/xvfb.log" >&2; exit 1; }
+    status=0
+    DISPLAY=":$(head -n 1 "$work/display")" "$0" --inside "$1" "$2" || status=$?
+    exit "$status"
 fi
 
 program=$2
 out=$3
+here=$(dirname "$0")
 unset QT_QPA_PLATFORM
 pid=
 trap 'kill "$pid" 2>/dev/null || true' EXIT
@@ -42,6 +57,28 @@ check() { # FILE WIDTH HEIGHT
     esac
 }
 
+# Photographs "Calculate Total" (Button1 at 16,16 in Panel1 at 2,168, 108 x 33, inside the
+# 20-pixel margin) once without the focus (Tab moves it on to the next control) and once with it
+# (Shift+Tab brings it back), finds the focus mark between the two, and writes the box that holds
+# the button, focused beside unfocused, to FILE.   focus_pictures SCALE FILE
+focus_pictures() {
+    s=$1
+    xdotool windowfocus --sync "$window"
+    settle
+    xdotool key Tab
+    settle
+    import -window "$window" "$out/button-unfocused-$s.png"
+    xdotool key shift+Tab
+    settle
+    import -window "$window" "$out/button-focused-$s.png"
+    "$here/find_focus_mark.py" "$out/button-focused-$s.png" "$out/button-unfocused-$s.png" \
+        $((38 * s)) $((204 * s)) $((108 * s)) $((33 * s)) "$s"
+    box="$((145 * s))x$((114 * s))+$((22 * s))+$((188 * s))"
+    convert \( "$out/button-focused-$s.png" -crop "$box" +repage \) \
+        \( -size "$((12 * s))x$((114 * s))" "xc:rgb(0,128,128)" \) \
+        \( "$out/button-unfocused-$s.png" -crop "$box" +repage \) +append "$2"
+}
+
 start
 settle
 import -window "$window" "$out/screenshot.png"
@@ -53,6 +90,8 @@ xdotool windowsize "$window" 1266 918
 settle
 import -window "$window" "$out/screenshot-large.png"
 check "$out/screenshot-large.png" 1266 918
+xdotool windowsize "$window" 653 479
+focus_pictures 1 "$out/focused-button.png"
 kill "$pid"
 wait "$pid" 2>/dev/null || true
 
@@ -62,6 +101,7 @@ xdotool windowmove "$window" 0 0
 settle
 import -window "$window" "$out/screenshot-192dpi.png"
 check "$out/screenshot-192dpi.png" 1306 958
+focus_pictures 2 "$out/focused-button-192dpi.png"
 # Halved, it must match the 96-dpi picture but for the anti-aliasing of the text: a control that
 # kept its 96-dpi size or place differs by far more (a 2-pixel shift of the whole window: 0.13).
 convert "$out/screenshot-192dpi.png" -resize 653x479! "$out/screenshot-192dpi-halved.png"

@@ -1,0 +1,57 @@
+#include "command_line.h"
+
+#include "program_version.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <string_view>
+
+namespace {
+
+constexpr std::string_view usage = R"(Usage: compound-interest [--help | --version | QT-OPTION...]
+Opens the compound-interest calculator: a window that solves A = P(1 + r/n)^(nt) for the
+total, the principal, the rate or the years from the other four quantities, and prints a
+report of the figures.
+
+  --help       show this help and exit
+  --version    show the program's name and version and exit
+
+Every other argument is left to Qt, which takes its standard options, among them
+-platform NAME, -display DISPLAY, -style STYLE and -reverse (see QGuiApplication and
+QApplication in the Qt documentation). The window itself reads no command line.
+)";
+
+/// Writes the text and makes sure it reached its destination: "--version > /dev/full" is a
+/// failure, not a success.
+int print(std::string_view text)
+{
+    errno = 0;
+    const bool written = std::fwrite(text.data(), 1, text.size(), stdout) == text.size();
+    if (written && std::fflush(stdout) == 0)
+        return 0;
+    const int error = errno;
+    std::fprintf(stderr, "%s: cannot write to standard output: %s\n", programName,
+        error != 0 ? std::strerror(error) : "write error");
+    return 1;
+}
+
+} // namespace
+
+std::optional<int> answerCommandLine(int argc, char **argv)
+{
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view argument = argv[i];
+        if (argument == "--help")
+            return print(usage);
+        if (argument == "--version") {
+            std::string line = programName;
+            line += ' ';
+            line += programVersion;
+            line += '\n';
+            return print(line);
+        }
+    }
+    return std::nullopt;
+}
