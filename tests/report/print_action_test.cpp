@@ -7,8 +7,10 @@
 #include "report_test_support.h"
 
 #include <QApplication>
+#include <QDialogButtonBox>
 #include <QFile>
 #include <QPrintDialog>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -200,6 +202,10 @@ void PrintActionTest::printDialogOptions()
                 auto *control = shown->findChild<QWidget *>(QLatin1String(name));
                 QVERIFY2(control && !control->isEnabled(), name);
             }
+            // No CUPS here, so no queue to list: nothing to print on.
+            auto *buttons = shown->findChild<QDialogButtonBox *>();
+            QVERIFY(buttons && buttons->button(QDialogButtonBox::Ok));
+            QVERIFY(!buttons->button(QDialogButtonBox::Ok)->isEnabled());
             accept ? shown->accept() : shown->reject();
         });
         QCOMPARE(dialog.execute(printer), accept);
