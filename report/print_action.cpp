@@ -32,7 +32,7 @@ void printResults(const CalculatorFields &fields, const CalculatorValues &values
 {
     // Taken before the dialog: a dialog confirmed after midnight still prints the day of the press.
     const DateValue mydate = today();
-    if (!dialog.execute(printer.current()))
+    if (!dialog.execute(printer.currentForDialog()))
         return;
     printer.acceptChoice();
     printer.font().setPointSize(reportPointSize);

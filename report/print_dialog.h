@@ -19,7 +19,11 @@ public:
 };
 
 /// The main window's print dialog: Qt's standard print dialog, modal over the window that owns
-/// it, without print-to-file, page ranges, selection or current page.
+/// it, listing the queues that exist when it opens, without print-to-file, and with every page
+/// range, the current page, the selection, the odd/even page set and the reverse order disabled.
+/// OK on a queue that was deleted after the dialog listed it throws EPrinter "Operation not
+/// supported on selected printer": the printer could not take that queue, and nothing may print
+/// elsewhere.
 class PrintDialog final : public QObject, public PrintDialogRunner
 {
     Q_OBJECT

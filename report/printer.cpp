@@ -2,6 +2,7 @@
 
 #include "printer_failure.h"
 
+#include <QPageLayout>
 #include <QPrinter>
 #include <QPrinterInfo>
 
@@ -80,7 +81,20 @@ std::unique_ptr<QPrinter> systemDefaultPrinter()
     auto printer = std::make_unique<QPrinter>(info, QPrinter::HighResolution);
     // The first print dialog opens on the printer's defaults, one of which is no collation.
     printer->setCollateCopies(false);
+    usePrintableArea(*printer);
     return printer;
+}
+
+void usePrintableArea(QPrinter &printer)
+{
+    const QPageLayout layout = printer.pageLayout();
+    printer.setPageMargins(layout.minimumMargins(), layout.units());
+}
+
+bool queueExists(const QPrinter &printer)
+{
+    return printer.outputFormat() != QPrinter::NativeFormat
+        || QPrinterInfo::availablePrinterNames().contains(printer.printerName());
 }
 
 PrinterObject::PrinterObject(DefaultPrinterLookup lookup)
@@ -105,12 +119,19 @@ QPrinter &PrinterObject::current()
     return *printer_;
 }
 
+QPrinter &PrinterObject::currentForDialog()
+{
+    if (printer_ && !printing() && !queueExists(*printer_))
+        printer_.reset();
+    return current();
+}
+
 void PrinterObject::acceptChoice()
 {
     if (printing())
         fail(PrinterFailure::printingInProgress);
     const QPrinter &printer = current();
-    const bool described = printer.isValid()
+    const bool described = printer.isValid() && queueExists(printer)
         && (printer.outputFormat() != QPrinter::NativeFormat || !QPrinterInfo(printer).isNull());
     if (!described)
         fail(PrinterFailure::operationNotSupported);

@@ -8,9 +8,17 @@
 
 class QPrinter;
 
-/// The system's default printer as Qt sees it through CUPS, at high resolution; null when CUPS
-/// names no default or names a queue it does not list. Throws EOSError when CUPS fails to answer.
+/// The system's default printer as Qt sees it through CUPS, at high resolution, writing from its
+/// printable area's corner; null when CUPS names no default or names a queue it does not list.
+/// Throws EOSError when CUPS fails to answer.
 std::unique_ptr<QPrinter> systemDefaultPrinter();
+
+/// Makes the printer's page margins the edges of its printable area (from the queue's PPD), so
+/// that its canvas starts at that area's top-left corner rather than Qt's default 10 pt in.
+void usePrintableArea(QPrinter &printer);
+
+/// Whether the printer's CUPS queue still exists; a printer writing a file always does.
+bool queueExists(const QPrinter &printer);
 
 /// The printer object: the current printer with its settings, the font of its canvas, and the
 /// one job that may be open on it. It keeps the printer chosen last until it is destroyed.
@@ -31,9 +39,13 @@ public:
     /// call looks up the default printer again and throws EPrinter "There is no default printer
     /// currently selected" when there is none, or the lookup's own failure.
     QPrinter &current();
+    /// The current printer as the print dialog opens on it. When its queue was deleted since it
+    /// was chosen, it is dropped first, and the default printer looked up again as current()
+    /// does: the dialog never opens on a printer that no longer exists.
+    QPrinter &currentForDialog();
     /// Takes what the print dialog left in the current printer as the choice: EPrinter "Printing
     /// in progress" while a job is open, "Operation not supported on selected printer" when the
-    /// printing system cannot describe the chosen printer.
+    /// printing system cannot describe the chosen printer (its queue is gone).
     void acceptChoice();
 
     /// The font of the canvas, given to each job; its point size holds at any resolution.

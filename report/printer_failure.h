@@ -53,8 +53,8 @@ inline constexpr std::u16string_view noDefaultPrinter
 inline constexpr std::u16string_view printingInProgress = u"Printing in progress";
 
 /// The queue chosen in the print dialog cannot be described by CUPS any more (QPrinter::isValid()
-/// is false, or QPrinterInfo finds no device for its name: the queue was deleted meanwhile, or
-/// its PPD cannot be read).
+/// is false, or CUPS no longer lists it, or QPrinterInfo finds no device for its name: the queue
+/// was deleted while the dialog was open, or its PPD cannot be read).
 inline constexpr std::u16string_view operationNotSupported
     = u"Operation not supported on selected printer";
 

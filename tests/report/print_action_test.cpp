@@ -7,8 +7,10 @@
 #include "report_test_support.h"
 
 #include <QApplication>
+#include <QDialogButtonBox>
 #include <QFile>
 #include <QPrintDialog>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -192,6 +194,18 @@ void PrintActionTest::printDialogOptions()
             QVERIFY(!shown->testOption(QAbstractPrintDialog::PrintPageRange));
             QVERIFY(!shown->testOption(QAbstractPrintDialog::PrintSelection));
             QVERIFY(!shown->testOption(QAbstractPrintDialog::PrintCurrentPage));
+            // Qt shows its page ranges, odd/even page set and page order all the same: none can
+            // be used.
+            for (const char *name :
+                { "printRange", "from", "to", "pagesRadioButton", "pagesLineEdit",
+                    "printCurrentPage", "printSelection", "pageSetCombo", "reverse" }) {
+                auto *control = shown->findChild<QWidget *>(QLatin1String(name));
+                QVERIFY2(control && !control->isEnabled(), name);
+            }
+            // No CUPS here, so no queue to list: nothing to print on.
+            auto *buttons = shown->findChild<QDialogButtonBox *>();
+            QVERIFY(buttons && buttons->button(QDialogButtonBox::Ok));
+            QVERIFY(!buttons->button(QDialogButtonBox::Ok)->isEnabled());
             accept ? shown->accept() : shown->reject();
         });
         QCOMPARE(dialog.execute(printer), accept);

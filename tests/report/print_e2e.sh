@@ -1,14 +1,12 @@
 #!/usr/bin/env bash
-# "Print results" end to end through CUPS. Starts a cupsd of its own (a private configuration
-# and spool in a temporary folder, listening on a socket there only, so a CUPS already running
-# on the machine is neither used nor disturbed), adds a cups-pdf queue, presses "Print results"
-# on the worked example with print_e2e_driver (the real QPrinter, the dialog answered OK) and
-# reads the PDF that cups-pdf writes back with pdftotext. Also checks the failures CUPS can
-# cause. Needs root for cupsd and cups-pdf: exits 77 (skipped) without it.
+# "Print results" end to end through CUPS. Starts a cupsd of its own (private_cupsd.sh), adds a
+# cups-pdf queue, presses "Print results" on the worked example with print_e2e_driver (the real
+# QPrinter, the dialog answered OK) and reads the PDF that cups-pdf writes back with pdftotext.
+# Also checks the failures CUPS can cause. Needs root for cupsd and cups-pdf: exits 77 (skipped)
+# without it.
 #
 #   print_e2e.sh DRIVER [--png FILE]    --png: also save the printed page as a PNG at 60 dpi
 set -euo pipefail
-export PATH="$PATH:/usr/sbin:/sbin"
 export QT_QPA_PLATFORM="${QT_QPA_PLATFORM:-offscreen}"
 
 driver="$1"
@@ -17,96 +15,16 @@ if [ "${2:-}" = "--png" ]; then
     png="$(realpath -m "$3")"
 fi
 
-skip() {
-    echo "SKIPPED: $*"
-    exit 77
-}
-fail() {
-    echo "FAILED: $*"
-    exit 1
-}
-[ "$(id -u)" -eq 0 ] || skip "cupsd and cups-pdf need root"
-for tool in cupsd lpadmin lpstat cupsaccept cupsreject pdftotext pdftoppm pdfinfo; do
-    command -v "$tool" > /dev/null || skip "$tool is not installed"
-done
-[ -x /usr/lib/cups/backend/cups-pdf ] || skip "printer-driver-cups-pdf is not installed"
-
-work="$(mktemp -d /tmp/print-e2e.XXXXXX)"
-cupsd_pid=""
-stop_cupsd() {
-    if [ -n "$cupsd_pid" ]; then
-        kill "$cupsd_pid" 2> /dev/null || true
-        wait "$cupsd_pid" 2> /dev/null || true
-    fi
-    rm -rf "$work"
-}
-trap stop_cupsd EXIT
-
-# --- our own cupsd -------------------------------------------------------------------------
-mkdir -p "$work/conf/ppd" "$work/spool/tmp" "$work/cache" "$work/state" "$work/log"
-chmod 755 "$work" "$work/conf" "$work/spool"
-chmod 1777 "$work/spool/tmp"
-cat > "$work/conf/cups-files.conf" << EOF
-SystemGroup root
-ServerRoot $work/conf
-RequestRoot $work/spool
-TempDir $work/spool/tmp
-CacheDir $work/cache
-StateDir $work/state
-AccessLog $work/log/access_log
-ErrorLog $work/log/error_log
-PageLog $work/log/page_log
-EOF
-cat > "$work/conf/cupsd.conf" << EOF
-Listen $work/cups.sock
-LogLevel info
-Browsing No
-WebInterface No
-<Location />
-  Order allow,deny
-  Allow all
-</Location>
-<Policy default>
-  <Limit All>
-    Order deny,allow
-  </Limit>
-</Policy>
-EOF
-cupsd -f -c "$work/conf/cupsd.conf" -s "$work/conf/cups-files.conf" > "$work/cupsd.out" 2>&1 &
-cupsd_pid=$!
-export CUPS_SERVER="$work/cups.sock"
-for _ in $(seq 50); do
-    lpstat -r 2> /dev/null | grep -q "is running" && break
-    sleep 0.2
-done
-lpstat -r | grep -q "is running" || fail "cupsd did not start: $(cat "$work/cupsd.out")"
-
-# Where cups-pdf writes: its Out setting (default ${HOME}/PDF) for the user who prints.
-out_dir="$(sed -n 's/^[[:space:]]*Out[[:space:]]\+//p' /etc/cups/cups-pdf.conf 2> /dev/null | tail -1)"
-out_dir="${out_dir:-\${HOME\}/PDF}"
-user="$(id -un)"
-home="$(getent passwd "$user" | cut -d: -f6)"
-out_dir="${out_dir//\$\{HOME\}/$home}"
-out_dir="${out_dir//\$\{USER\}/$user}"
-
-wait_for_queue() {
-    for _ in $(seq 300); do
-        [ -z "$(lpstat -o PDF 2> /dev/null)" ] && return 0
-        sleep 0.2
-    done
-    fail "the job did not leave the queue: $(tail -5 "$work/log/error_log")"
-}
-new_pdfs() {
-    find "$out_dir" -name '*.pdf' -newer "$work/before" 2> /dev/null || true
-}
+. "$(dirname "$0")/private_cupsd.sh"
+trap stop_private_cupsd EXIT
+start_private_cupsd
 
 # Presses "Print results" once (driver arguments after the case name; an environment for the
 # driver may come first as NAME=value words) and leaves its output in $work/driver.out.
 press() {
     local name="$1"
     shift
-    touch "$work/before"
-    sleep 0.01
+    mark_pdfs
     echo "-- $name"
     set +e
     env "$@" > "$work/driver.out" 2>> "$work/driver.err"
@@ -118,7 +36,7 @@ expect_failure() {
     local text="$1"
     [ "$pressed_status" -eq 1 ] && grep -qxF "EPrinter: $text" "$work/driver.out" \
         || fail "expected the failure \"$text\""
-    wait_for_queue
+    wait_for_jobs
     [ -z "$(new_pdfs)" ] || fail "something was printed: $(new_pdfs)"
 }
 
@@ -150,7 +68,7 @@ cupsaccept PDF
 press "worked example" "$driver"
 [ "$pressed_status" -eq 0 ] || fail "the worked example was not printed"
 date_text="$(sed -n 's/^date: //p' "$work/driver.out")"
-wait_for_queue
+wait_for_jobs
 mapfile -t printed < <(new_pdfs)
 [ "${#printed[@]}" -eq 1 ] || fail "expected one new PDF in $out_dir, found ${#printed[@]}"
 pdf="${printed[0]}"
@@ -181,12 +99,33 @@ if [ -n "$png" ]; then
     cp "$work/page.png" "$png"
     echo "page image: $png"
 fi
+
+# The page's origin: the top-left corner of the printable area, here the page's.
+expect_origin "$pdf" 0 0 "$(sed -n 's/^ascent: //p' "$work/driver.out")" \
+    "cups-pdf, whose printable area is the whole page"
 rm -f "$pdf"
+
+# A queue whose printable area leaves 4 pt on the left and 54 pt at the top of an A4 page: the
+# text starts at that area's corner.
+write_margins_ppd "$work/margins.ppd"
+lpadmin -p Margins -E -v cups-pdf:/ -P "$work/margins.ppd" \
+    -o pdftops-renderer-default=pdftocairo 2> /dev/null
+press "a printable area inside the page" PRINTER=Margins "$driver"
+[ "$pressed_status" -eq 0 ] || fail "the report was not printed on Margins"
+wait_for_jobs
+mapfile -t printed < <(new_pdfs)
+[ "${#printed[@]}" -eq 1 ] || fail "expected one new PDF from Margins, found ${#printed[@]}"
+pdftotext -layout "${printed[0]}" - | sed -e 's/[[:space:]]*$//' -e '/^$/d' > "$work/printed.txt"
+diff -u "$work/expected.txt" "$work/printed.txt" || fail "the text printed on Margins differs"
+expect_origin "${printed[0]}" 4 54 "$(sed -n 's/^ascent: //p' "$work/driver.out")" \
+    "a printable area inside the page"
+rm -f "${printed[0]}"
+lpadmin -x Margins
 
 # Copies come from the printer's settings: the report is written once, CUPS prints it twice.
 press "two copies" "$driver" --copies 2
 [ "$pressed_status" -eq 0 ] || fail "the copies were not printed"
-wait_for_queue
+wait_for_jobs
 mapfile -t printed < <(new_pdfs)
 [ "${#printed[@]}" -eq 1 ] || fail "expected one new PDF for two copies, found ${#printed[@]}"
 pages="$(pdfinfo "${printed[0]}" | sed -n 's/^Pages:[[:space:]]*//p')"
@@ -201,7 +140,7 @@ press "another queue picked, then Cancel" "$driver" --cancel-after Other
     || fail "the dialog was not cancelled"
 grep -qx "current printer: PDF" "$work/driver.out" || fail "Cancel changed the current printer"
 grep -qx "collate copies: no" "$work/driver.out" || fail "the printer starts with collation on"
-wait_for_queue
+wait_for_jobs
 [ -z "$(new_pdfs)" ] || fail "something was printed: $(new_pdfs)"
 lpadmin -x Other
 

@@ -2,8 +2,9 @@
 // Total") with the program's own printer object, so on CUPS's default printer through the real
 // QPrinter, the dialog answered OK in the user's place.
 //
-// Prints "date: <the short date text of today>", then either "printed" or the failure as
-// "<class name>: <message>" (exit code 1).
+// Prints "date: <the short date text of today>", then either "printed" and "ascent: <the
+// report font's ascent on the printer, in points>", or the failure as "<class name>: <message>"
+// (exit code 1).
 //
 //   --copies N          the dialog sets N collated copies before OK
 //   --while-dialog CMD  the dialog runs the shell command CMD before OK
@@ -22,6 +23,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QFontMetricsF>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QProcess>
@@ -116,6 +118,9 @@ int main(int argc, char **argv)
             current.printerName().toUtf8().constData(), current.collateCopies() ? "yes" : "no");
         return 0;
     }
-    std::printf("printed\n");
+    // The report's font on the printer: how far its baselines lie below the tops of their lines.
+    QPrinter &printer = Printer().current();
+    const QFontMetricsF metrics(Printer().font(), &printer);
+    std::printf("printed\nascent: %.3f\n", metrics.ascent() * 72.0 / printer.resolution());
     return 0;
 }

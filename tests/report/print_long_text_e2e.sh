@@ -111,12 +111,19 @@ tr -d ' ' < "$work/field.txt" > "$work/field.expected"
 cmp -s "$work/field.expected" "$work/field.printed" \
     || fail "the field text came back changed ($(wc -c < "$work/field.printed") of $(wc -c < "$work/field.expected") characters)"
 
-# Broken over lines and pages; the pages between the first and the last hold the same number
-# of lines, as many as fit.
+# Broken over lines and pages; the pages between the first and the one where the field ends
+# (the report's empty lines 13 to 15 may follow it there) hold the same number of lines, as many
+# as fit.
 pages="$(pdfinfo "$work/report.pdf" | sed -n 's/^Pages:[[:space:]]*//p')"
 [ "$pages" -ge 10 ] || fail "$pages pages for 110 KB"
+field_end=""
+for page in $(seq 2 "$pages"); do
+    pdftotext -f "$page" -l "$page" "$work/report.pdf" - | grep -q "Final total in bank" \
+        && field_end="$page" && break
+done
+[ -n "$field_end" ] || fail "no page holds the line after the field"
 lines=()
-for page in $(seq 2 $((pages - 1))); do
+for page in $(seq 2 $((field_end - 1))); do
     lines+=("$(pdftotext -layout -f "$page" -l "$page" "$work/report.pdf" - | grep -c '[^[:space:]]')")
 done
 [ "$(printf '%s\n' "${lines[@]}" | sort -u | wc -l)" -eq 1 ] \
