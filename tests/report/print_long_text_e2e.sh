@@ -1,99 +1,30 @@
 #!/usr/bin/env bash
-# A long text in Edit10 printed end to end through CUPS: a cupsd of its own (a private
-# configuration and spool in a temporary folder, a socket there only) with a cups-pdf queue,
-# "Print results" pressed by print_long_text_driver through the real QPrinter, the PDF read back
-# with pdftotext. The text, the numbers 1 to 20000 (about 110 KB), must come back whole and in
+# A long text in Edit10 printed end to end through CUPS: a cupsd of its own (private_cupsd.sh)
+# with a cups-pdf queue, "Print results" pressed by print_long_text_driver through the real
+# QPrinter, the PDF read back with pdftotext. The text, the numbers 1 to 20000 (about 110 KB), must come back whole and in
 # order, broken over many lines and pages, every page but the first and last as full as the
 # others. Needs root for cupsd and cups-pdf: exits 77 (skipped) without it.
 #
 #   print_long_text_e2e.sh DRIVER
 set -euo pipefail
-export PATH="$PATH:/usr/sbin:/sbin"
 export QT_QPA_PLATFORM="${QT_QPA_PLATFORM:-offscreen}"
 
 driver="$1"
-skip() {
-    echo "SKIPPED: $*"
-    exit 77
-}
-fail() {
-    echo "FAILED: $*"
-    exit 1
-}
-[ "$(id -u)" -eq 0 ] || skip "cupsd and cups-pdf need root"
-for tool in cupsd lpadmin lpstat pdftotext pdfinfo; do
-    command -v "$tool" > /dev/null || skip "$tool is not installed"
-done
-[ -x /usr/lib/cups/backend/cups-pdf ] || skip "printer-driver-cups-pdf is not installed"
-
-work="$(mktemp -d /tmp/print-long-text.XXXXXX)"
-cupsd_pid=""
-stop_cupsd() {
-    if [ -n "$cupsd_pid" ]; then
-        kill "$cupsd_pid" 2> /dev/null || true
-        wait "$cupsd_pid" 2> /dev/null || true
-    fi
-    rm -rf "$work"
-}
-trap stop_cupsd EXIT
-
-mkdir -p "$work/conf/ppd" "$work/spool/tmp" "$work/cache" "$work/state" "$work/log"
-chmod 755 "$work" "$work/conf" "$work/spool"
-chmod 1777 "$work/spool/tmp"
-cat > "$work/conf/cups-files.conf" << CONF
-SystemGroup root
-ServerRoot $work/conf
-RequestRoot $work/spool
-TempDir $work/spool/tmp
-CacheDir $work/cache
-StateDir $work/state
-AccessLog $work/log/access_log
-ErrorLog $work/log/error_log
-PageLog $work/log/page_log
-CONF
-cat > "$work/conf/cupsd.conf" << CONF
-Listen $work/cups.sock
-LogLevel info
-Browsing No
-WebInterface No
-<Location />
-  Order allow,deny
-  Allow all
-</Location>
-<Policy default>
-  <Limit All>
-    Order deny,allow
-  </Limit>
-</Policy>
-CONF
-cupsd -f -c "$work/conf/cupsd.conf" -s "$work/conf/cups-files.conf" > "$work/cupsd.out" 2>&1 &
-cupsd_pid=$!
-export CUPS_SERVER="$work/cups.sock"
-for _ in $(seq 50); do
-    lpstat -r 2> /dev/null | grep -q "is running" && break
-    sleep 0.2
-done
-lpstat -r | grep -q "is running" || fail "cupsd did not start: $(cat "$work/cupsd.out")"
+. "$(dirname "$0")/private_cupsd.sh"
+trap stop_private_cupsd EXIT
+start_private_cupsd
 lpadmin -p PDF -E -v cups-pdf:/ -m lsb/usr/cups-pdf/CUPS-PDF_opt.ppd \
     -o pdftops-renderer-default=pdftocairo 2> /dev/null
 lpadmin -d PDF
 
-out_dir="$(sed -n 's/^[[:space:]]*Out[[:space:]]\+//p' /etc/cups/cups-pdf.conf 2> /dev/null | tail -1)"
-out_dir="${out_dir:-\${HOME\}/PDF}"
-user="$(id -un)"
-home="$(getent passwd "$user" | cut -d: -f6)"
-out_dir="${out_dir//\$\{HOME\}/$home}"
-out_dir="${out_dir//\$\{USER\}/$user}"
-
 seq -s ' ' 1 20000 | tr -d '\n' > "$work/field.txt"
-touch "$work/before"
-sleep 0.01
+mark_pdfs
 "$driver" "$work/field.txt" > "$work/driver.out" 2>&1 || fail "not printed: $(cat "$work/driver.out")"
 grep -qx printed "$work/driver.out" || fail "not printed: $(cat "$work/driver.out")"
 pdf=""
 for _ in $(seq 600); do
     if [ -z "$(lpstat -o PDF 2> /dev/null)" ]; then
-        pdf="$(find "$out_dir" -name '*.pdf' -newer "$work/before" 2> /dev/null | head -1)"
+        pdf="$(new_pdfs | head -1)"
         [ -n "$pdf" ] && break
     fi
     sleep 0.2
