@@ -28,32 +28,19 @@ probe=$build/bench/large_field/window_probe
 for file in "$program" "$probe"; do
     [ -x "$file" ] || { echo "missing $file: build it first" >&2; exit 1; }
 done
-unset QT_QPA_PLATFORM
-
-work=$(mktemp -d)
-xvfb=""
-app=""
+. "$(dirname "$0")/../../tests/ui/xvfb_session.sh"
+work=$session_work
 clipboard=""
 stop() { # PID: ends one process this script started
     if [ -n "$1" ]; then kill "$1" 2>/dev/null || true; wait "$1" 2>/dev/null || true; fi
 }
 cleanup() {
     stop "$clipboard"
-    stop "$app"
-    stop "$xvfb"
-    rm -rf "$work"
+    stop_session
 }
 trap cleanup EXIT
 
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -dpi 96 -nolisten tcp \
-    3>"$work/display" 2>"$work/xvfb.log" &
-xvfb=$!
-for _ in $(seq 100); do
-    [ -s "$work/display" ] && break
-    sleep 0.1
-done
-[ -s "$work/display" ] || { echo "Xvfb did not start" >&2; cat "$work/xvfb.log" >&2; exit 1; }
-export DISPLAY=":$(head -n 1 "$work/display")"
+start_x_server 1280x1024
 
 now() { date +%s%N; }
 milliseconds() { echo $((($2 - $1) / 1000000)); }

@@ -7,9 +7,8 @@
 #   large_field_xvfb.sh PROGRAM
 set -euo pipefail
 program="$1"
-work="$(mktemp -d)"
-xvfb=""
-app=""
+. "$(dirname "$0")/xvfb_session.sh"
+work="$session_work"
 clipboard_owner=""
 primary_owner=""
 stop() { # PID: ends one process this script started
@@ -18,26 +17,11 @@ stop() { # PID: ends one process this script started
 cleanup() {
     stop "$clipboard_owner"
     stop "$primary_owner"
-    stop "$app"
-    stop "$xvfb"
-    rm -rf "$work"
+    stop_session
 }
 trap cleanup EXIT
 
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -dpi 96 -nolisten tcp \
-    3>"$work/display" 2>"$work/xvfb.log" &
-xvfb=$!
-for _ in $(seq 100); do
-    [ -s "$work/display" ] && break
-    sleep 0.1
-done
-if [ ! -s "$work/display" ]; then
-    echo "Xvfb did not start:" >&2
-    cat "$work/xvfb.log" >&2
-    exit 1
-fi
-export DISPLAY=":$(head -n 1 "$work/display")"
-unset QT_QPA_PLATFORM
+start_x_server 1280x1024
 
 # Offers the file $2 as the selection $1 (clipboard or primary) until another client takes it;
 # the previous owner this script started for that selection is ended first.

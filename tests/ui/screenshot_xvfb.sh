@@ -10,36 +10,20 @@
 # plain focus mark.
 set -eu
 
-if [ "${1:-}" != "--inside" ]; then
-    [ $# -eq 2 ] || { echo "usage: $0 PROGRAM OUTPUT_DIRECTORY" >&2; exit 2; }
-    mkdir -p "$2"
-    # A screen large enough for the doubled window, on a display number the server picks itself.
-    work=$(mktemp -d)
-    Xvfb -displayfd 3 -screen 0 1600x1200x24 -dpi 96 -nolisten tcp 3>"$work/display" \
-        2>"$work/xvfb.log" &
-    xvfb=$!
-    trap 'kill "$xvfb" 2>/dev/null || true; rm -rf "$work"' EXIT
-    for _ in $(seq 100); do
-        [ -s "$work/display" ] && break
-        sleep 0.1
-    done
-    [ -s "$work/display" ] || { echo "Xvfb did not start:" >&2; cat "$work/xvfb.log" >&2; exit 1; }
-    status=0
-    DISPLAY=":$(head -n 1 "$work/display")" "$0" --inside "$1" "$2" || status=$?
-    exit "$status"
-fi
-
-program=$2
-out=$3
+[ $# -eq 2 ] || { echo "usage: $0 PROGRAM OUTPUT_DIRECTORY" >&2; exit 2; }
+mkdir -p "$2"
+program=$1
+out=$2
 here=$(dirname "$0")
-unset QT_QPA_PLATFORM
-pid=
-trap 'kill "$pid" 2>/dev/null || true' EXIT
+. "$here/xvfb_session.sh"
 
-start() { # starts the program (environment settings before it) and sets $pid and $window
+# A screen large enough for the doubled window.
+start_x_server 1600x1200
+
+start() { # starts the program (environment settings before it) and sets $app and $window
     env "$@" "$program" &
-    pid=$!
-    window=$(timeout 20 xdotool search --sync --onlyvisible --pid "$pid" --name '^Compound interest$' \
+    app=$!
+    window=$(timeout 20 xdotool search --sync --onlyvisible --pid "$app" --name '^Compound interest$' \
         | head -n 1)
     [ -n "$window" ] || { echo "the window did not appear" >&2; exit 1; }
 }
@@ -92,8 +76,8 @@ import -window "$window" "$out/screenshot-large.png"
 check "$out/screenshot-large.png" 1266 918
 xdotool windowsize "$window" 653 479
 focus_pictures 1 "$out/focused-button.png"
-kill "$pid"
-wait "$pid" 2>/dev/null || true
+kill "$app"
+wait "$app" 2>/dev/null || true
 
 # At 192 dpi every coordinate and font doubles: the same picture as at 96 dpi, drawn finer.
 start QT_SCALE_FACTOR=2

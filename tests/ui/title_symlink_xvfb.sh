@@ -6,33 +6,13 @@
 #   title_symlink_xvfb.sh PROGRAM
 set -euo pipefail
 program="$(realpath "$1")"
-work="$(mktemp -d)"
-xvfb=""
-app=""
+. "$(dirname "$0")/xvfb_session.sh"
 stop_program() {
     if [ -n "$app" ]; then kill "$app" 2>/dev/null || true; wait "$app" 2>/dev/null || true; fi
     app=""
 }
-cleanup() {
-    stop_program
-    if [ -n "$xvfb" ]; then kill "$xvfb" 2>/dev/null || true; wait "$xvfb" 2>/dev/null || true; fi
-    rm -rf "$work"
-}
-trap cleanup EXIT
 
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
-xvfb=$!
-for _ in $(seq 100); do
-    [ -s "$work/display" ] && break
-    sleep 0.1
-done
-if [ ! -s "$work/display" ]; then
-    echo "Xvfb did not start:" >&2
-    cat "$work/xvfb.log" >&2
-    exit 1
-fi
-export DISPLAY=":$(head -n 1 "$work/display")"
-unset QT_QPA_PLATFORM
+start_x_server 1280x1024 ""
 
 # The caption of the first message dialog of the program started as COMMAND (a path).
 dialog_caption() {
@@ -67,9 +47,9 @@ while read -r name expected; do
     case "$name" in
     /*) command="$name" ;;
     *)
-        mkdir -p "$work/bin"
-        ln -sf "$program" "$work/bin/$name"
-        command="$work/bin/$name"
+        mkdir -p "$session_work/bin"
+        ln -sf "$program" "$session_work/bin/$name"
+        command="$session_work/bin/$name"
         ;;
     esac
     caption="$(dialog_caption "$command")"

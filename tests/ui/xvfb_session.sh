@@ -1,5 +1,7 @@
 # Sourced by the window tests that drive the real program on an X server of their own:
-#   start_x_server WIDTHxHEIGHT   a private Xvfb (-displayfd picks a free display); sets DISPLAY
+#   start_x_server WIDTHxHEIGHT [DPI]
+#                                 a private Xvfb (-displayfd picks a free display) at DPI, 96
+#                                 unless given ("" keeps the server's own); sets DISPLAY
 #   start_openbox [MARGIN-BOTTOM] openbox as window manager, waiting until it manages the screen
 #   start_program PROGRAM         the program; sets app and main_window (its X window id)
 #   outer WINDOW                  a framed window as "left top width height" (frame extents added)
@@ -22,7 +24,8 @@ stop_session() {
 trap stop_session EXIT
 
 start_x_server() {
-    Xvfb -displayfd 3 -screen 0 "${1}x24" -dpi 96 -nolisten tcp \
+    dpi=${2-96}
+    Xvfb -displayfd 3 -screen 0 "${1}x24" ${dpi:+-dpi "$dpi"} -nolisten tcp \
         3>"$session_work/display" 2>"$session_work/xvfb.log" &
     session_pids="$! $session_pids"
     for _ in $(seq 100); do
