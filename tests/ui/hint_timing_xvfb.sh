@@ -10,11 +10,8 @@ set -euo pipefail
 program="$1"
 probe="$2"
 with_openbox="${3:-}"
-if [ -n "$with_openbox" ] && ! command -v openbox > /dev/null; then
-    echo "SKIPPED: openbox is not installed"
-    exit 77
-fi
 . "$(dirname "$0")/xvfb_session.sh"
+skip_without_openbox "$with_openbox"
 
 start_x_server 1280x1024
 [ -n "$with_openbox" ] && start_openbox

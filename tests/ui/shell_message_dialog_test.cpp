@@ -10,6 +10,22 @@
 using Dismiss = std::function<void(QMessageBox *)>;
 Q_DECLARE_METATYPE(Dismiss)
 
+/// A shown window with two fields, as the one a dialog is opened over.
+struct TwoFieldWindow
+{
+    TwoFieldWindow()
+    {
+        auto *layout = new QVBoxLayout(&window);
+        layout->addWidget(edit1);
+        layout->addWidget(edit2);
+        window.show();
+    }
+
+    QWidget window;
+    QLineEdit *edit1 = new QLineEdit(&window);
+    QLineEdit *edit2 = new QLineEdit(&window);
+};
+
 class MessageDialogTest : public QObject
 {
     Q_OBJECT
@@ -51,13 +67,9 @@ void MessageDialogTest::returnsOnceDismissed_data()
 void MessageDialogTest::returnsOnceDismissed()
 {
     QFETCH(Dismiss, dismiss);
-    QWidget window;
-    auto *layout = new QVBoxLayout(&window);
-    auto *edit1 = new QLineEdit;
-    auto *edit2 = new QLineEdit;
-    layout->addWidget(edit1);
-    layout->addWidget(edit2);
-    window.show();
+    TwoFieldWindow form;
+    QWidget &window = form.window;
+    QLineEdit *edit2 = form.edit2;
     QVERIFY(QTest::qWaitForWindowActive(&window));
     edit2->setFocus();
 
@@ -87,13 +99,9 @@ void MessageDialogTest::returnsOnceDismissed()
 // window, however soon after the previous one it comes, and the focus ends where it was.
 void MessageDialogTest::runOfDialogsKeepsOwnerAndFocus()
 {
-    QWidget window;
-    auto *layout = new QVBoxLayout(&window);
-    auto *edit1 = new QLineEdit;
-    auto *edit2 = new QLineEdit;
-    layout->addWidget(edit1);
-    layout->addWidget(edit2);
-    window.show();
+    TwoFieldWindow form;
+    QWidget &window = form.window;
+    QLineEdit *edit2 = form.edit2;
     QVERIFY(QTest::qWaitForWindowActive(&window));
     edit2->setFocus();
 

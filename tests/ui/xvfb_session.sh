@@ -3,6 +3,7 @@
 #                                 a private Xvfb (-displayfd picks a free display) at DPI, 96
 #                                 unless given ("" keeps the server's own); sets DISPLAY
 #   start_openbox [MARGIN-BOTTOM] openbox as window manager, waiting until it manages the screen
+#   skip_without_openbox WANTED   exits 77 (skipped) when WANTED is not empty and openbox is missing
 #   start_program PROGRAM         the program; sets app and main_window (its X window id)
 #   outer WINDOW                  a framed window as "left top width height" (frame extents added)
 #   stop_session                  ends everything started here (also run on exit)
@@ -39,6 +40,13 @@ start_x_server() {
     fi
     export DISPLAY=":$(head -n 1 "$session_work/display")"
     unset QT_QPA_PLATFORM
+}
+
+skip_without_openbox() {
+    if [ -n "$1" ] && ! command -v openbox > /dev/null; then
+        echo "SKIPPED: openbox is not installed"
+        exit 77
+    fi
 }
 
 start_openbox() {
