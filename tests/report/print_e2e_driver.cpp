@@ -11,6 +11,8 @@
 //   --cancel-after NAME Qt's own print dialog is shown instead; the user picks the queue NAME in
 //                       it and cancels. Prints "cancelled", then "current printer: <name>" and
 //                       "collate copies: yes|no" of the printer object afterwards.
+//   --edit10 FILE       Edit10 ("Actual Interest $") holds the text of FILE (UTF-8) instead of
+//                       the calculated figure
 
 #include "calculator_values.h"
 #include "exceptions.h"
@@ -23,6 +25,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QFile>
 #include <QFontMetricsF>
 #include <QPrintDialog>
 #include <QPrinter>
@@ -86,6 +89,7 @@ int main(int argc, char **argv)
     QApplication application(argc, argv);
     AnsweringDialog dialog;
     PickingThenCancelling cancelling;
+    QString edit10File;
     const QStringList arguments = application.arguments();
     for (qsizetype i = 1; i + 1 < arguments.size(); i += 2) {
         if (arguments[i] == QLatin1String("--copies"))
@@ -94,6 +98,8 @@ int main(int argc, char **argv)
             dialog.command = arguments[i + 1];
         else if (arguments[i] == QLatin1String("--cancel-after"))
             cancelling.queue = arguments[i + 1];
+        else if (arguments[i] == QLatin1String("--edit10"))
+            edit10File = arguments[i + 1];
     }
     PrintDialogRunner &answering
         = cancelling.queue.isEmpty() ? static_cast<PrintDialogRunner &>(dialog) : cancelling;
@@ -102,6 +108,14 @@ int main(int argc, char **argv)
     CalculatorValues values;
     loadTestDefaults(fields);
     calculateTotal(values, fields, regionalSettings());
+    if (!edit10File.isEmpty()) {
+        QFile file(edit10File);
+        if (!file.open(QIODevice::ReadOnly)) {
+            std::printf("cannot read %s\n", qPrintable(edit10File));
+            return 2;
+        }
+        fields.setText(10, QString::fromUtf8(file.readAll()).toStdU16String());
+    }
 
     const std::u16string date = shortDateText(todaysDate(), regionalSettings());
     std::printf("date: %s\n", QString::fromStdU16String(date).toUtf8().constData());

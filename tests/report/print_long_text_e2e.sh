@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # A long text in Edit10 printed end to end through CUPS: a cupsd of its own (private_cupsd.sh)
-# with a cups-pdf queue, "Print results" pressed by print_long_text_driver through the real
-# QPrinter, the PDF read back with pdftotext. The text, the numbers 1 to 20000 (about 110 KB), must come back whole and in
-# order, broken over many lines and pages, every page but the first and last as full as the
-# others. Needs root for cupsd and cups-pdf: exits 77 (skipped) without it.
+# with a cups-pdf queue, "Print results" pressed by print_e2e_driver through the real QPrinter,
+# the PDF read back with pdftotext. The text, the numbers 1 to 20000 (about 110 KB), must come
+# back whole and in order, broken over many lines and pages, every page but the first and last
+# as full as the others. Needs root for cupsd and cups-pdf: exits 77 (skipped) without it.
 #
 #   print_long_text_e2e.sh DRIVER
 set -euo pipefail
@@ -19,7 +19,7 @@ lpadmin -d PDF
 
 seq -s ' ' 1 20000 | tr -d '\n' > "$work/field.txt"
 mark_pdfs
-"$driver" "$work/field.txt" > "$work/driver.out" 2>&1 || fail "not printed: $(cat "$work/driver.out")"
+"$driver" --edit10 "$work/field.txt" > "$work/driver.out" 2>&1 || fail "not printed: $(cat "$work/driver.out")"
 grep -qx printed "$work/driver.out" || fail "not printed: $(cat "$work/driver.out")"
 pdf=""
 for _ in $(seq 600); do
