@@ -57,9 +57,11 @@ bool PrintDialog::execute(QPrinter &printer)
         connect(queues, &QComboBox::currentIndexChanged, &dialog,
             [&printer] { usePrintableArea(printer); });
         // With no queue left to list there is nothing to print on.
-        auto *buttons = dialog.findChild<QDialogButtonBox *>();
-        if (queues->count() == 0 && buttons && buttons->button(QDialogButtonBox::Ok))
-            buttons->button(QDialogButtonBox::Ok)->setEnabled(false);
+        if (queues->count() == 0) {
+            auto *buttons = dialog.findChild<QDialogButtonBox *>();
+            if (QPushButton *print = buttons ? buttons->button(QDialogButtonBox::Ok) : nullptr)
+                print->setEnabled(false);
+        }
     }
     if (dialog.exec() == QDialog::Accepted) {
         // A queue deleted after the dialog listed it cannot be selected on the printer, which

@@ -63,6 +63,13 @@ bool cupsRefusedLastRequest()
     return lastCupsAnswer().status > IPP_STATUS_OK_EVENTS_COMPLETE;
 }
 
+/// Whether the printer's CUPS queue still exists; a printer writing a file always does.
+bool queueExists(const QPrinter &printer)
+{
+    return printer.outputFormat() != QPrinter::NativeFormat
+        || QPrinterInfo::availablePrinterNames().contains(printer.printerName());
+}
+
 } // namespace
 
 std::unique_ptr<QPrinter> systemDefaultPrinter()
@@ -89,12 +96,6 @@ void usePrintableArea(QPrinter &printer)
 {
     const QPageLayout layout = printer.pageLayout();
     printer.setPageMargins(layout.minimumMargins(), layout.units());
-}
-
-bool queueExists(const QPrinter &printer)
-{
-    return printer.outputFormat() != QPrinter::NativeFormat
-        || QPrinterInfo::availablePrinterNames().contains(printer.printerName());
 }
 
 PrinterObject::PrinterObject(DefaultPrinterLookup lookup)

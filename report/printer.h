@@ -17,9 +17,6 @@ std::unique_ptr<QPrinter> systemDefaultPrinter();
 /// that its canvas starts at that area's top-left corner rather than Qt's default 10 pt in.
 void usePrintableArea(QPrinter &printer);
 
-/// Whether the printer's CUPS queue still exists; a printer writing a file always does.
-bool queueExists(const QPrinter &printer);
-
 /// The printer object: the current printer with its settings, the font of its canvas, and the
 /// one job that may be open on it. It keeps the printer chosen last until it is destroyed.
 /// Qt needs no event processing while a job is open, and none is done, so no other button can

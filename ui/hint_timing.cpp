@@ -30,7 +30,7 @@ void hideHintNow()
 {
     QToolTip::hideText();
     for (QWidget *window : QApplication::topLevelWidgets()) {
-        if (window->windowType() == Qt::ToolTip && window->isVisible())
+        if (isHintWindow(window) && window->isVisible())
             window->hide();
     }
 }

@@ -12,15 +12,6 @@
 
 #include <algorithm>
 
-namespace {
-
-bool isMaximisedOrFullScreen(const QWidget *window)
-{
-    return window->windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen);
-}
-
-} // namespace
-
 int scaledLength(int reference, int client, int design)
 {
     // Whole numbers throughout: floor(reference × client / design + 1/2) with no rounding error.
@@ -155,7 +146,7 @@ void TResizeKit::fitFrame()
     // The outer window, frame included, fits the screen less the task bar; the first placement
     // could only centre the unframed window, so the framed one is centred once more. Its size is
     // counted here: the widget's own frame geometry may not have caught up with the frame yet.
-    if (!isMaximisedOrFullScreen(form_))
+    if (!(form_->isMaximized() || form_->isFullScreen()))
         normalFrame_ = frame;
     limitSize();
     centre(form_->size().grownBy(frame));
@@ -170,7 +161,7 @@ void TResizeKit::limitSize()
     // frame of its maximised state, which is thinner than the normal one (openbox drops the
     // borders): the limit, counted with the normal frame, would leave the window short of the
     // work area, so the window manager's geometry is let through as it is.
-    if (isMaximisedOrFullScreen(form_)) {
+    if (form_->isMaximized() || form_->isFullScreen()) {
         form_->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
         restoring_ = true;
         return;

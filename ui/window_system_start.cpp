@@ -30,7 +30,8 @@ struct HeldMessage
 struct WatchState
 {
     std::mutex mutex;
-    const WindowSystemStartWatch *watch = nullptr;
+    /// The line printed when the window system cannot be started; empty while no watch is on.
+    std::string failureLine;
     QtMessageHandler previousHandler = nullptr;
     std::vector<HeldMessage> held;
 };
@@ -59,9 +60,9 @@ void watchMessage(QtMsgType type, const QMessageLogContext &context, const QStri
 {
     WatchState &watchState = state();
     std::unique_lock lock(watchState.mutex);
-    if (isPlatformStartFailure(type, text) && watchState.watch) {
+    if (isPlatformStartFailure(type, text) && !watchState.failureLine.empty()) {
         // Qt would abort() once this returns: nothing has been made that needs tearing down.
-        const std::string line = watchState.watch->failureLine() + '\n';
+        const std::string line = watchState.failureLine + '\n';
         std::fputs(line.c_str(), stderr);
         std::fflush(stderr);
         std::_Exit(1);
@@ -119,22 +120,22 @@ WindowSystemStartWatch::WindowSystemStartWatch(int argc, char **argv)
         platform = qgetenv("QT_QPA_PLATFORM");
     if (platform.isEmpty())
         platform = "xcb";
-    failureLine_ = std::string(programName) + ": ";
+    std::string failureLine = std::string(programName) + ": ";
     if (asksForX11Only(platform)) {
         QByteArray display = optionValue(argc, argv, "display");
         if (display.isEmpty())
             display = qgetenv("DISPLAY");
-        failureLine_ += "cannot open display: ";
-        failureLine_
+        failureLine += "cannot open display: ";
+        failureLine
             += display.isEmpty() ? std::string("DISPLAY is not set") : display.toStdString();
     } else {
-        failureLine_ += "cannot start the window system: the Qt platform plugin \""
+        failureLine += "cannot start the window system: the Qt platform plugin \""
             + platform.toStdString() + "\" could not be initialized";
     }
 
     WatchState &watchState = state();
     const std::lock_guard lock(watchState.mutex);
-    watchState.watch = this;
+    watchState.failureLine = std::move(failureLine);
     watchState.held.clear();
     watchState.previousHandler = qInstallMessageHandler(watchMessage);
     watching_ = true;
@@ -155,8 +156,7 @@ void WindowSystemStartWatch::end()
     qInstallMessageHandler(watchState.previousHandler);
     std::vector<HeldMessage> held = std::move(watchState.held);
     const QtMessageHandler previous = watchState.previousHandler;
-    watchState.held.clear();
-    watchState.watch = nullptr;
+    watchState.failureLine.clear();
     watchState.previousHandler = nullptr;
     lock.unlock();
     for (const HeldMessage &message : held)

@@ -22,10 +22,6 @@ public:
     /// Ends the watch: Qt's own message handling is back, and the held messages go through it.
     void end();
 
-    /// The line printed when the window system cannot be started (without its line break).
-    const std::string &failureLine() const { return failureLine_; }
-
 private:
-    std::string failureLine_;
     bool watching_ = false;
 };
