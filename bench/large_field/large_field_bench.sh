@@ -116,13 +116,8 @@ for size in "${sizes[@]}"; do
     after=$(memory_kb "$app" VmRSS)
 
     # Dismiss the dialog, then copy the whole field back out to see what it holds.
-    focused() { # WINDOW: waits until WINDOW has the keyboard focus
-        for _ in $(seq 300); do
-            [ "$(xdotool getwindowfocus)" = "$(($1))" ] && return 0
-            sleep 0.1
-        done
-        echo "window $1 never took the focus" >&2
-        exit 1
+    focused() { # WINDOW: waits up to 30 s until WINDOW has the keyboard focus
+        wait_for 300 "xdotool getwindowfocus" "$(($1))" "window $1 never took the focus"
     }
     focused "$dialog"
     xdotool key Return

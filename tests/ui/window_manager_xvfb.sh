@@ -8,30 +8,26 @@
 set -eu
 
 [ $# -eq 1 ] || { echo "usage: $0 PROGRAM" >&2; exit 2; }
-command -v openbox > /dev/null || { echo "SKIPPED: openbox is not installed"; exit 77; }
 program=$1
 . "$(dirname "$0")/xvfb_session.sh"
+skip_without_openbox yes
 
 start_x_server 1024x768
 start_openbox 40
 start_program "$program"
 
-# The framed window as "left top width height", from the client's place and the frame's extents.
+# The framed window as "left top width height", from the client's place and the frame's extents;
+# "not framed" while the window manager has not framed it.
 framed() {
-    xprop -id "$main_window" _NET_FRAME_EXTENTS | grep -q '=' \
-        || { echo "the window manager did not frame the window" >&2; exit 1; }
-    outer "$main_window"
+    if xprop -id "$main_window" _NET_FRAME_EXTENTS | grep -q '='; then
+        outer "$main_window"
+    else
+        echo "not framed"
+    fi
 }
 
 # Waits up to 5 s for the framed window to be at EXPECTED ("left top width height").
-expect_outer() {
-    for _ in $(seq 50); do
-        [ "$(framed)" = "$1" ] && return 0
-        sleep 0.1
-    done
-    echo "$2: the framed window is at $(framed), expected $1" >&2
-    exit 1
-}
+expect_outer() { wait_for 50 framed "$1" "$2"; }
 
 # Centred on the whole desktop, halves truncated: openbox's frame is 1 + 1 pixels wide and
 # 20 + 5 high, so the framed window is 655 x 504.

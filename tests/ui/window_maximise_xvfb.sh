@@ -7,8 +7,8 @@
 set -euo pipefail
 program="$1"
 probe="$2"
-command -v openbox > /dev/null || { echo "SKIPPED: openbox is not installed"; exit 77; }
 . "$(dirname "$0")/xvfb_session.sh"
+skip_without_openbox yes
 
 start_x_server 1280x1024
 start_openbox
@@ -24,14 +24,7 @@ work_area="0 0 1280 984"
 start_program "$program"
 
 # Waits up to 5 s for WHAT (a function printing a value) to print EXPECTED.
-expect() {
-    for _ in $(seq 50); do
-        [ "$($1)" = "$2" ] && return 0
-        sleep 0.1
-    done
-    echo "FAIL: $3: $1 is $($1), expected $2" >&2
-    exit 1
-}
+expect() { wait_for 50 "$@"; }
 framed() { outer "$main_window"; }
 client_size() { set -- $(client_geometry "$main_window"); echo "$3 $4"; }
 maximised() {

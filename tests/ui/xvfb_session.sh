@@ -4,6 +4,9 @@
 #                                 unless given ("" keeps the server's own); sets DISPLAY
 #   start_openbox [MARGIN-BOTTOM] openbox as window manager, waiting until it manages the screen
 #   skip_without_openbox WANTED   exits 77 (skipped) when WANTED is not empty and openbox is missing
+#   wait_for TENTHS WHAT EXPECTED MESSAGE
+#                                 waits up to TENTHS tenths of a second for the command WHAT to
+#                                 print EXPECTED; fails the test with MESSAGE when it never does
 #   start_program PROGRAM         the program; sets app and main_window (its X window id)
 #   outer WINDOW                  a framed window as "left top width height" (frame extents added)
 #   stop_session                  ends everything started here (also run on exit)
@@ -90,4 +93,13 @@ outer() {
     extents=$(xprop -id "$1" _NET_FRAME_EXTENTS 2> /dev/null | sed -n 's/.*= //p' | tr -d ,)
     set -- $(client_geometry "$1") ${extents:-0 0 0 0} # x y w h left right top bottom
     echo $(($1 - $5)) $(($2 - $7)) $(($3 + $5 + $6)) $(($4 + $7 + $8))
+}
+
+wait_for() {
+    for _ in $(seq "$1"); do
+        [ "$($2)" = "$3" ] && return 0
+        sleep 0.1
+    done
+    echo "FAIL: $4: $2 is $($2), expected $3" >&2
+    exit 1
 }
