@@ -19,8 +19,7 @@ driver="$build/bench/report/print_timing_driver"
 . "$(dirname "$0")/../../tests/report/private_cupsd.sh"
 trap stop_private_cupsd EXIT
 start_private_cupsd
-lpadmin -p PDF -E -v cups-pdf:/ -m lsb/usr/cups-pdf/CUPS-PDF_opt.ppd \
-    -o pdftops-renderer-default=pdftocairo 2> /dev/null
+add_queue PDF
 lpadmin -d PDF
 
 
@@ -45,7 +44,7 @@ for run in $(seq "$runs"); do
     done
     written=$((($(date +%s%N) - start) / 1000000))
     [ -n "$pdf" ] || { echo "no PDF arrived: $(tail -3 "$work/log/error_log")" >&2; exit 1; }
-    pages="$(pdfinfo "$pdf" 2> /dev/null | sed -n 's/^Pages:[[:space:]]*//p')"
+    pages="$(pages_of "$pdf")"
     rm -f "$pdf"
     printf 'run %d: Enter to spooled %d ms; peak memory %d MB; PDF written %d ms after the start, %s pages\n' \
         "$run" "$ms" "$(($(sed -n 's/^peak_memory_kb: //p' "$work/driver.out") / 1024))" \

@@ -117,10 +117,6 @@ control_line() { # name: the report's line for the control with that object name
 }
 
 # --- the queues ------------------------------------------------------------------------------
-add_queue() { # NAME [PPD]
-    lpadmin -p "$1" -E -v cups-pdf:/ -m "${2:-lsb/usr/cups-pdf/CUPS-PDF_opt.ppd}" \
-        -o pdftops-renderer-default=pdftocairo 2> /dev/null
-}
 # The jobs a queue has completed, oldest first.
 jobs_of() {
     lpstat -W completed -o "$1" 2> /dev/null | awk '{ print $1 }' | sort -t- -k2 -n
@@ -135,9 +131,6 @@ expect_one_pdf() {
 expect_no_pdf() {
     wait_for_jobs
     [ -z "$(new_pdfs)" ] || fail "$1: something was printed: $(new_pdfs)"
-}
-pages_of() {
-    pdfinfo "$1" | sed -n 's/^Pages:[[:space:]]*//p'
 }
 # The value of an IPP attribute a job was submitted with, read from its control file in the spool:
 # an integer in decimal, a boolean as true or false, anything else as its text; empty when the
@@ -328,8 +321,7 @@ echo "queues that come and go: ok"
 # --- 3. the page's origin and the page set-up --------------------------------------------------
 echo "-- the page's origin"
 write_margins_ppd "$work/margins.ppd"
-lpadmin -p Margins -E -v cups-pdf:/ -P "$work/margins.ppd" \
-    -o pdftops-renderer-default=pdftocairo 2> /dev/null
+add_queue Margins "$work/margins.ppd"
 add_queue PDF
 lpadmin -d PDF
 start_x openbox

@@ -49,8 +49,7 @@ press "no CUPS server to ask" CUPS_SERVER="$work/none.sock" "$driver"
     && [ "$(sed -n '2,$p' "$work/driver.out")" = "EOSError: System Error.  Code: 1282.
 server-error-service-unavailable" ] || fail "expected the system's failure"
 
-lpadmin -p PDF -E -v cups-pdf:/ -m lsb/usr/cups-pdf/CUPS-PDF_opt.ppd \
-    -o pdftops-renderer-default=pdftocairo 2> /dev/null
+add_queue PDF
 lpadmin -d PDF
 
 press "PRINTER names a queue that does not exist" PRINTER=bogus "$driver"
@@ -91,7 +90,7 @@ EOF
 # The lines with text, in order; empty lines leave no text in a PDF.
 pdftotext -layout "$pdf" - | sed -e 's/[[:space:]]*$//' -e '/^$/d' > "$work/printed.txt"
 diff -u "$work/expected.txt" "$work/printed.txt" || fail "the printed text differs"
-[ "$(pdfinfo "$pdf" 2> /dev/null | sed -n 's/^Pages:[[:space:]]*//p')" = 1 ] \
+[ "$(pages_of "$pdf")" = 1 ] \
     || fail "the report is not on one page"
 if [ -n "$png" ]; then
     pdftoppm -png -r 60 -f 1 -l 1 -singlefile "$pdf" "$work/page"
@@ -108,8 +107,7 @@ rm -f "$pdf"
 # A queue whose printable area leaves 4 pt on the left and 54 pt at the top of an A4 page: the
 # text starts at that area's corner.
 write_margins_ppd "$work/margins.ppd"
-lpadmin -p Margins -E -v cups-pdf:/ -P "$work/margins.ppd" \
-    -o pdftops-renderer-default=pdftocairo 2> /dev/null
+add_queue Margins "$work/margins.ppd"
 press "a printable area inside the page" PRINTER=Margins "$driver"
 [ "$pressed_status" -eq 0 ] || fail "the report was not printed on Margins"
 wait_for_jobs
@@ -128,7 +126,7 @@ press "two copies" "$driver" --copies 2
 wait_for_jobs
 mapfile -t printed < <(new_pdfs)
 [ "${#printed[@]}" -eq 1 ] || fail "expected one new PDF for two copies, found ${#printed[@]}"
-pages="$(pdfinfo "${printed[0]}" | sed -n 's/^Pages:[[:space:]]*//p')"
+pages="$(pages_of "${printed[0]}")"
 [ "$pages" = 2 ] || fail "two copies gave $pages pages"
 rm -f "${printed[0]}"
 

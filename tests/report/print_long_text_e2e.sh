@@ -13,8 +13,7 @@ driver="$1"
 . "$(dirname "$0")/private_cupsd.sh"
 trap stop_private_cupsd EXIT
 start_private_cupsd
-lpadmin -p PDF -E -v cups-pdf:/ -m lsb/usr/cups-pdf/CUPS-PDF_opt.ppd \
-    -o pdftops-renderer-default=pdftocairo 2> /dev/null
+add_queue PDF
 lpadmin -d PDF
 
 seq -s ' ' 1 20000 | tr -d '\n' > "$work/field.txt"
@@ -45,7 +44,7 @@ cmp -s "$work/field.expected" "$work/field.printed" \
 # Broken over lines and pages; the pages between the first and the one where the field ends
 # (the report's empty lines 13 to 15 may follow it there) hold the same number of lines, as many
 # as fit.
-pages="$(pdfinfo "$work/report.pdf" | sed -n 's/^Pages:[[:space:]]*//p')"
+pages="$(pages_of "$work/report.pdf")"
 [ "$pages" -ge 10 ] || fail "$pages pages for 110 KB"
 field_end=""
 for page in $(seq 2 "$pages"); do

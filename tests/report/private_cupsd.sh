@@ -7,6 +7,8 @@
 #                             mark_pdfs and the variables below; the caller's EXIT trap must call
 #                             stop_private_cupsd
 #   start_private_cupsd       starts it in $work and exports CUPS_SERVER
+#   add_queue NAME [PPD-FILE] adds a cups-pdf queue NAME, with cups-pdf's own PPD or PPD-FILE
+#   pages_of PDF              prints the number of pages of PDF
 #
 # $work     the temporary folder, removed by stop_private_cupsd
 # $out_dir  where cups-pdf writes its PDFs for the user who prints
@@ -86,6 +88,15 @@ user="$(id -un)"
 home="$(getent passwd "$user" | cut -d: -f6)"
 out_dir="${out_dir//\$\{HOME\}/$home}"
 out_dir="${out_dir//\$\{USER\}/$user}"
+
+add_queue() {
+    local ppd=(-m lsb/usr/cups-pdf/CUPS-PDF_opt.ppd)
+    [ -z "${2:-}" ] || ppd=(-P "$2")
+    lpadmin -p "$1" -E -v cups-pdf:/ "${ppd[@]}" -o pdftops-renderer-default=pdftocairo 2> /dev/null
+}
+pages_of() {
+    pdfinfo "$1" 2> /dev/null | sed -n 's/^Pages:[[:space:]]*//p'
+}
 
 # Waits until no job is left in any queue.
 wait_for_jobs() {
