@@ -34,14 +34,7 @@ for run in $(seq "$runs"); do
     ms="$(sed -n 's/^enter_to_spooled_ms: //p' "$work/driver.out")"
     spooled+=("$ms")
     # The job is spooled once the driver has returned; cups-pdf then writes the PDF.
-    pdf=""
-    for _ in $(seq 1200); do
-        if [ -z "$(lpstat -o PDF 2> /dev/null)" ]; then
-            pdf="$(new_pdfs | head -1)"
-            [ -n "$pdf" ] && break
-        fi
-        sleep 0.1
-    done
+    wait_for_new_pdf PDF || true
     written=$((($(date +%s%N) - start) / 1000000))
     [ -n "$pdf" ] || { echo "no PDF arrived: $(tail -3 "$work/log/error_log")" >&2; exit 1; }
     pages="$(pages_of "$pdf")"

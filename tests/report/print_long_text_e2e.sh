@@ -20,15 +20,7 @@ seq -s ' ' 1 20000 | tr -d '\n' > "$work/field.txt"
 mark_pdfs
 "$driver" --edit10 "$work/field.txt" > "$work/driver.out" 2>&1 || fail "not printed: $(cat "$work/driver.out")"
 grep -qx printed "$work/driver.out" || fail "not printed: $(cat "$work/driver.out")"
-pdf=""
-for _ in $(seq 600); do
-    if [ -z "$(lpstat -o PDF 2> /dev/null)" ]; then
-        pdf="$(new_pdfs | head -1)"
-        [ -n "$pdf" ] && break
-    fi
-    sleep 0.2
-done
-[ -n "$pdf" ] || fail "no PDF arrived: $(tail -5 "$work/log/error_log")"
+wait_for_new_pdf PDF || fail "no PDF arrived: $(tail -5 "$work/log/error_log")"
 cp "$pdf" "$work/report.pdf"
 rm -f "$pdf"
 

@@ -9,6 +9,8 @@
 #   start_private_cupsd       starts it in $work and exports CUPS_SERVER
 #   add_queue NAME [PPD-FILE] adds a cups-pdf queue NAME, with cups-pdf's own PPD or PPD-FILE
 #   pages_of PDF              prints the number of pages of PDF
+#   wait_for_new_pdf QUEUE    waits up to 2 minutes for QUEUE to empty and a PDF to arrive
+#                             since mark_pdfs; sets $pdf to it (empty, and fails, if none came)
 #
 # $work     the temporary folder, removed by stop_private_cupsd
 # $out_dir  where cups-pdf writes its PDFs for the user who prints
@@ -113,6 +115,17 @@ mark_pdfs() {
 }
 new_pdfs() {
     find "$out_dir" -name '*.pdf' -newer "$work/before" 2> /dev/null || true
+}
+wait_for_new_pdf() {
+    pdf=""
+    for _ in $(seq 1200); do
+        if [ -z "$(lpstat -o "$1" 2> /dev/null)" ]; then
+            pdf="$(new_pdfs | head -1)"
+            [ -n "$pdf" ] && return 0
+        fi
+        sleep 0.1
+    done
+    return 1
 }
 
 # Writes a PPD for cups-pdf whose printable area on A4 leaves 4 pt on the left, 54 pt at the top,
