@@ -382,15 +382,19 @@ void EditField::invalidateLayout()
     layoutValid_ = false;
 }
 
+// A sunken frame without features, as a framed QLineEdit has.
+void EditField::initStyleOption(QStyleOptionFrame *option) const
+{
+    option->initFrom(this);
+    option->rect = contentsRect();
+    option->lineWidth = style()->pixelMetric(QStyle::PM_DefaultFrameWidth, option, this);
+    option->state |= QStyle::State_Sunken;
+}
+
 QRect EditField::lineRect() const
 {
     QStyleOptionFrame option;
-    option.initFrom(this);
-    option.rect = contentsRect();
-    option.lineWidth = style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, this);
-    option.midLineWidth = 0;
-    option.state |= QStyle::State_Sunken;
-    option.features = QStyleOptionFrame::None;
+    initStyleOption(&option);
     const QRect contents = style()->subElementRect(QStyle::SE_LineEditContents, &option, this);
     const QFontMetrics metrics = fontMetrics();
     int height = metrics.height();
@@ -546,12 +550,7 @@ void EditField::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
     QStyleOptionFrame panel;
-    panel.initFrom(this);
-    panel.rect = contentsRect();
-    panel.lineWidth = style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &panel, this);
-    panel.midLineWidth = 0;
-    panel.state |= QStyle::State_Sunken;
-    panel.features = QStyleOptionFrame::None;
+    initStyleOption(&panel);
     style()->drawPrimitive(QStyle::PE_PanelLineEdit, &panel, &painter, this);
 
     ensureLayout();
@@ -621,10 +620,7 @@ QSize EditField::sizeHint() const
     const int height = std::max(metrics.height(), 14) + 2 * verticalMargin;
     const int width = metrics.horizontalAdvance(u'x') * 17 + 2 * horizontalMargin;
     QStyleOptionFrame option;
-    option.initFrom(this);
-    option.rect = contentsRect();
-    option.lineWidth = style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, this);
-    option.state |= QStyle::State_Sunken;
+    initStyleOption(&option);
     return style()->sizeFromContents(QStyle::CT_LineEdit, &option, QSize(width, height), this);
 }
 

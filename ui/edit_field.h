@@ -9,6 +9,7 @@
 #include <vector>
 
 class QMenu;
+class QStyleOptionFrame;
 
 /// The window's single-line text field: what QLineEdit gives a user (typing, selection by keys and
 /// mouse, Home/End and word moves, undo and redo, the clipboard and middle-click paste of the
@@ -115,6 +116,7 @@ private:
     void ensureLayout() const;
     void layOutStretch(int start, int end) const;
     void scrollToCursor() const;
+    void initStyleOption(QStyleOptionFrame *option) const;
     QRect lineRect() const;
     QPoint textOrigin() const;
     int nextCharacter(int position) const;
