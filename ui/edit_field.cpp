@@ -110,8 +110,8 @@ void EditField::setText(const QString &text)
 void EditField::insert(const QString &text)
 {
     separated_ = true;
-    const int start = hasSelectedText() ? selectionStart() : cursor_;
-    const int end = hasSelectedText() ? selectionEnd() : cursor_;
+    const int start = std::min(cursor_, anchor_);
+    const int end = std::max(cursor_, anchor_);
     replace(start, end, text, false);
     separated_ = true;
 }
@@ -247,7 +247,7 @@ void EditField::cut()
     if (!hasSelectedText())
         return;
     copy();
-    replace(selectionStart(), selectionEnd(), QString(), false);
+    removeSelection();
 }
 
 void EditField::paste(QClipboard::Mode mode)
@@ -255,6 +255,12 @@ void EditField::paste(QClipboard::Mode mode)
     const QString pasted = QGuiApplication::clipboard()->text(mode);
     if (!pasted.isEmpty() || hasSelectedText())
         insert(pasted);
+}
+
+void EditField::removeSelection()
+{
+    if (hasSelectedText())
+        replace(selectionStart(), selectionEnd(), QString(), false);
 }
 
 // Delete and Backspace: the selection if there is one, else one character or one word.
@@ -275,8 +281,7 @@ void EditField::removeSelectionOrMove(bool forward, bool word)
             moveCursor(std::max(0, previous), true);
         }
     }
-    if (hasSelectedText())
-        replace(selectionStart(), selectionEnd(), QString(), false);
+    removeSelection();
 }
 
 // The selection was changed by the user: X11 offers it as the primary selection.
@@ -763,8 +768,8 @@ void EditField::keyPressEvent(QKeyEvent *event)
         && (event->modifiers() & ~(Qt::ShiftModifier | Qt::KeypadModifier)) == 0) {
         removeSelectionOrMove(false, false);
     } else if (isAcceptableInput(event)) {
-        const int start = hasSelectedText() ? selectionStart() : cursor_;
-        const int end = hasSelectedText() ? selectionEnd() : cursor_;
+        const int start = std::min(cursor_, anchor_);
+        const int end = std::max(cursor_, anchor_);
         if (start != end)
             separated_ = true;
         replace(start, end, event->text(), true);
@@ -783,8 +788,8 @@ void EditField::keyPressEvent(QKeyEvent *event)
 
 void EditField::inputMethodEvent(QInputMethodEvent *event)
 {
-    int replaceStart = hasSelectedText() ? selectionStart() : cursor_;
-    int replaceEnd = hasSelectedText() ? selectionEnd() : cursor_;
+    int replaceStart = std::min(cursor_, anchor_);
+    int replaceEnd = std::max(cursor_, anchor_);
     if (event->replacementLength() > 0 || event->replacementStart() != 0) {
         replaceStart = std::clamp(int(cursor_ + event->replacementStart()), 0, int(text_.size()));
         replaceEnd = std::clamp(
@@ -973,10 +978,8 @@ QMenu *EditField::createStandardContextMenu()
     // Only whether the clipboard holds text is asked, not the text itself, however long.
     const QMimeData *clipboardData = QGuiApplication::clipboard()->mimeData();
     action->setEnabled(clipboardData && clipboardData->hasText());
-    action = menu->addAction(QCoreApplication::translate("QLineEdit", "Delete"), this, [this] {
-        if (hasSelectedText())
-            replace(selectionStart(), selectionEnd(), QString(), false);
-    });
+    action = menu->addAction(
+        QCoreApplication::translate("QLineEdit", "Delete"), this, &EditField::removeSelection);
     action->setEnabled(hasSelectedText());
     menu->addSeparator();
     action = menu->addAction(menuText("Select All", QKeySequence::SelectAll), this, [this] {

@@ -106,6 +106,7 @@ private:
     };
 
     void replace(int start, int end, const QString &text, bool typing);
+    void removeSelection();
     void removeSelectionOrMove(bool forward, bool word);
     void moveCursor(int position, bool mark);
     void selectionChangedByUser();
