@@ -113,7 +113,6 @@ void EditField::insert(const QString &text)
     const int start = std::min(cursor_, anchor_);
     const int end = std::max(cursor_, anchor_);
     replace(start, end, text, false);
-    separated_ = true;
 }
 
 void EditField::setCursorPosition(int position)
@@ -770,8 +769,6 @@ void EditField::keyPressEvent(QKeyEvent *event)
     } else if (isAcceptableInput(event)) {
         const int start = std::min(cursor_, anchor_);
         const int end = std::max(cursor_, anchor_);
-        if (start != end)
-            separated_ = true;
         replace(start, end, event->text(), true);
     } else {
         // Tab, Enter, Escape and the rest belong to the window.
@@ -798,11 +795,8 @@ void EditField::inputMethodEvent(QInputMethodEvent *event)
     preedit_.clear();
     preeditFormats_.clear();
     preeditCursor_ = 0;
-    if (!event->commitString().isEmpty() || replaceEnd > replaceStart) {
-        separated_ = true;
+    if (!event->commitString().isEmpty() || replaceEnd > replaceStart)
         replace(replaceStart, replaceEnd, event->commitString(), false);
-        separated_ = true;
-    }
     preedit_ = event->preeditString();
     preeditCursor_ = int(preedit_.size());
     for (const QInputMethodEvent::Attribute &attribute : event->attributes()) {
@@ -1028,7 +1022,6 @@ void EditField::dropEvent(QDropEvent *event)
         if (position >= end)
             position -= end - start;
     }
-    separated_ = true;
     moveCursor(position, false);
     replace(position, position, dropped, false);
     setSelection(position, int(dropped.size()));
