@@ -181,21 +181,9 @@ void EditField::replace(int start, int end, const QString &text, bool typing)
     else
         history_.push_back({ start, removed, text, cursor_, anchor_, typing });
     undone_ = int(history_.size());
-
-    if (removed.size() == text_.size())
-        text_ = text; // the whole text replaced: share the new one
-    else
-        text_.replace(start, end - start, text);
-    cursor_ = anchor_ = start + int(text.size());
     separated_ = !typing;
-    invalidateLayout();
-    if (QAccessible::isActive()) {
-        if (!removed.isEmpty())
-            sendAccessibilityEvent(QAccessibleTextRemoveEvent(this, start, removed));
-        if (!text.isEmpty())
-            sendAccessibilityEvent(QAccessibleTextInsertEvent(this, start, text));
-    }
-    caretMoved();
+    const int after = start + int(text.size());
+    applyEdit(start, removed, text, after, after);
 }
 
 void EditField::undo()
@@ -203,18 +191,8 @@ void EditField::undo()
     if (!isUndoAvailable())
         return;
     const Edit &edit = history_[--undone_];
-    text_.replace(edit.position, edit.inserted.size(), edit.removed);
-    cursor_ = edit.cursorBefore;
-    anchor_ = edit.anchorBefore;
     separated_ = true;
-    invalidateLayout();
-    if (QAccessible::isActive()) {
-        if (!edit.inserted.isEmpty())
-            sendAccessibilityEvent(QAccessibleTextRemoveEvent(this, edit.position, edit.inserted));
-        if (!edit.removed.isEmpty())
-            sendAccessibilityEvent(QAccessibleTextInsertEvent(this, edit.position, edit.removed));
-    }
-    caretMoved();
+    applyEdit(edit.position, edit.inserted, edit.removed, edit.cursorBefore, edit.anchorBefore);
 }
 
 void EditField::redo()
@@ -222,15 +200,28 @@ void EditField::redo()
     if (!isRedoAvailable())
         return;
     const Edit &edit = history_[undone_++];
-    text_.replace(edit.position, edit.removed.size(), edit.inserted);
-    cursor_ = anchor_ = edit.position + int(edit.inserted.size());
     separated_ = true;
+    const int after = edit.position + int(edit.inserted.size());
+    applyEdit(edit.position, edit.removed, edit.inserted, after, after);
+}
+
+// Puts `inserted` in place of `removed` at `position` and tells the caret, the view and
+// assistive technologies.
+void EditField::applyEdit(
+    int position, const QString &removed, const QString &inserted, int cursor, int anchor)
+{
+    if (removed.size() == text_.size())
+        text_ = inserted; // the whole text replaced: share the new one
+    else
+        text_.replace(position, removed.size(), inserted);
+    cursor_ = cursor;
+    anchor_ = anchor;
     invalidateLayout();
     if (QAccessible::isActive()) {
-        if (!edit.removed.isEmpty())
-            sendAccessibilityEvent(QAccessibleTextRemoveEvent(this, edit.position, edit.removed));
-        if (!edit.inserted.isEmpty())
-            sendAccessibilityEvent(QAccessibleTextInsertEvent(this, edit.position, edit.inserted));
+        if (!removed.isEmpty())
+            sendAccessibilityEvent(QAccessibleTextRemoveEvent(this, position, removed));
+        if (!inserted.isEmpty())
+            sendAccessibilityEvent(QAccessibleTextInsertEvent(this, position, inserted));
     }
     caretMoved();
 }

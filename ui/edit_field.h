@@ -106,6 +106,8 @@ private:
     };
 
     void replace(int start, int end, const QString &text, bool typing);
+    void applyEdit(
+        int position, const QString &removed, const QString &inserted, int cursor, int anchor);
     void removeSelection();
     void removeSelectionOrMove(bool forward, bool word);
     void moveCursor(int position, bool mark);
