@@ -2,7 +2,6 @@
 
 #include <QAccessible>
 #include <QApplication>
-#include <QClipboard>
 #include <QContextMenuEvent>
 #include <QDrag>
 #include <QDropEvent>
@@ -81,8 +80,6 @@ EditField::EditField(QWidget *parent)
     layout_.setCacheEnabled(true);
     installAccessibility();
 }
-
-EditField::~EditField() = default;
 
 int EditField::maxLength() const
 {
@@ -260,7 +257,7 @@ void EditField::removeSelectionOrMove(bool forward, bool word)
         if (word)
             moveCursor(forward ? nextWord(cursor_) : previousWord(cursor_), true);
         else if (forward)
-            moveCursor(nextCharacter(cursor_), true);
+            moveCursor(graphemeBoundary(cursor_, true), true);
         else {
             // Backspace takes one character (a whole surrogate pair), not a whole cluster, so
             // that an accent typed after its letter can be taken back alone.
@@ -284,11 +281,11 @@ void EditField::selectionChangedByUser()
 
 void EditField::caretMoved()
 {
-    if (hasFocus())
-        startBlinking();
     update();
-    if (hasFocus())
+    if (hasFocus()) {
+        startBlinking();
         QGuiApplication::inputMethod()->update(Qt::ImQueryInput);
+    }
     if (QAccessible::isActive()) {
         sendAccessibilityEvent(QAccessibleTextCursorEvent(this, cursor_));
         sendAccessibilityEvent(QAccessibleTextSelectionEvent(this,
@@ -299,31 +296,23 @@ void EditField::caretMoved()
 // ---------------------------------------------------------------------------------------------
 // Character and word boundaries, found near the position, never over the whole text
 
-int EditField::nextCharacter(int position) const
+// The start of the next character (grapheme cluster) after `position`, or of the one before it.
+int EditField::graphemeBoundary(int position, bool forward) const
 {
     const int size = int(text_.size());
-    if (position >= size)
+    if (forward && position >= size)
         return size;
+    if (!forward && position <= 0)
+        return 0;
     const int start = std::max(0, position - graphemeReach);
     const int end = std::min(size, position + graphemeReach);
     QTextBoundaryFinder finder(
         QTextBoundaryFinder::Grapheme, text_.constData() + start, end - start);
     finder.setPosition(position - start);
-    const qsizetype next = finder.toNextBoundary();
-    return next < 0 ? end : start + int(next);
-}
-
-int EditField::previousCharacter(int position) const
-{
-    if (position <= 0)
-        return 0;
-    const int start = std::max(0, position - graphemeReach);
-    const int end = std::min(int(text_.size()), position + graphemeReach);
-    QTextBoundaryFinder finder(
-        QTextBoundaryFinder::Grapheme, text_.constData() + start, end - start);
-    finder.setPosition(position - start);
-    const qsizetype previous = finder.toPreviousBoundary();
-    return previous < 0 ? start : start + int(previous);
+    const qsizetype boundary = forward ? finder.toNextBoundary() : finder.toPreviousBoundary();
+    if (boundary < 0)
+        return forward ? end : start;
+    return start + int(boundary);
 }
 
 bool EditField::atSpace(int position) const
@@ -729,14 +718,14 @@ void EditField::keyPressEvent(QKeyEvent *event)
         moveCursor(size, true);
         selecting = true;
     } else if (event == QKeySequence::MoveToNextChar) {
-        moveCursor(nextCharacter(cursor_), false);
+        moveCursor(graphemeBoundary(cursor_, true), false);
     } else if (event == QKeySequence::MoveToPreviousChar) {
-        moveCursor(previousCharacter(cursor_), false);
+        moveCursor(graphemeBoundary(cursor_, false), false);
     } else if (event == QKeySequence::SelectNextChar) {
-        moveCursor(nextCharacter(cursor_), true);
+        moveCursor(graphemeBoundary(cursor_, true), true);
         selecting = true;
     } else if (event == QKeySequence::SelectPreviousChar) {
-        moveCursor(previousCharacter(cursor_), true);
+        moveCursor(graphemeBoundary(cursor_, false), true);
         selecting = true;
     } else if (event == QKeySequence::MoveToNextWord) {
         moveCursor(nextWord(cursor_), false);

@@ -26,7 +26,6 @@ class EditField : public QWidget
     Q_OBJECT
 public:
     explicit EditField(QWidget *parent = nullptr);
-    ~EditField() override;
 
     /// The whole text; shares the field's own, so it costs no copy.
     QString text() const { return text_; }
@@ -122,8 +121,7 @@ private:
     void initStyleOption(QStyleOptionFrame *option) const;
     QRect lineRect() const;
     QPoint textOrigin() const;
-    int nextCharacter(int position) const;
-    int previousCharacter(int position) const;
+    int graphemeBoundary(int position, bool forward) const;
     int nextWord(int position) const;
     int previousWord(int position) const;
     bool atWordSeparator(int position) const;
