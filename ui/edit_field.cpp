@@ -2,7 +2,6 @@
 
 #include <QAccessible>
 #include <QApplication>
-#include <QClipboard>
 #include <QContextMenuEvent>
 #include <QDrag>
 #include <QDropEvent>
@@ -82,8 +81,6 @@ EditField::EditField(QWidget *parent)
     installAccessibility();
 }
 
-EditField::~EditField() = default;
-
 int EditField::maxLength() const
 {
     return std::numeric_limits<int>::max();
@@ -110,10 +107,9 @@ void EditField::setText(const QString &text)
 void EditField::insert(const QString &text)
 {
     separated_ = true;
-    const int start = hasSelectedText() ? selectionStart() : cursor_;
-    const int end = hasSelectedText() ? selectionEnd() : cursor_;
+    const int start = std::min(cursor_, anchor_);
+    const int end = std::max(cursor_, anchor_);
     replace(start, end, text, false);
-    separated_ = true;
 }
 
 void EditField::setCursorPosition(int position)
@@ -182,21 +178,9 @@ void EditField::replace(int start, int end, const QString &text, bool typing)
     else
         history_.push_back({ start, removed, text, cursor_, anchor_, typing });
     undone_ = int(history_.size());
-
-    if (removed.size() == text_.size())
-        text_ = text; // the whole text replaced: share the new one
-    else
-        text_.replace(start, end - start, text);
-    cursor_ = anchor_ = start + int(text.size());
     separated_ = !typing;
-    invalidateLayout();
-    if (QAccessible::isActive()) {
-        if (!removed.isEmpty())
-            sendAccessibilityEvent(QAccessibleTextRemoveEvent(this, start, removed));
-        if (!text.isEmpty())
-            sendAccessibilityEvent(QAccessibleTextInsertEvent(this, start, text));
-    }
-    caretMoved();
+    const int after = start + int(text.size());
+    applyEdit(start, removed, text, after, after);
 }
 
 void EditField::undo()
@@ -204,18 +188,8 @@ void EditField::undo()
     if (!isUndoAvailable())
         return;
     const Edit &edit = history_[--undone_];
-    text_.replace(edit.position, edit.inserted.size(), edit.removed);
-    cursor_ = edit.cursorBefore;
-    anchor_ = edit.anchorBefore;
     separated_ = true;
-    invalidateLayout();
-    if (QAccessible::isActive()) {
-        if (!edit.inserted.isEmpty())
-            sendAccessibilityEvent(QAccessibleTextRemoveEvent(this, edit.position, edit.inserted));
-        if (!edit.removed.isEmpty())
-            sendAccessibilityEvent(QAccessibleTextInsertEvent(this, edit.position, edit.removed));
-    }
-    caretMoved();
+    applyEdit(edit.position, edit.inserted, edit.removed, edit.cursorBefore, edit.anchorBefore);
 }
 
 void EditField::redo()
@@ -223,15 +197,28 @@ void EditField::redo()
     if (!isRedoAvailable())
         return;
     const Edit &edit = history_[undone_++];
-    text_.replace(edit.position, edit.removed.size(), edit.inserted);
-    cursor_ = anchor_ = edit.position + int(edit.inserted.size());
     separated_ = true;
+    const int after = edit.position + int(edit.inserted.size());
+    applyEdit(edit.position, edit.removed, edit.inserted, after, after);
+}
+
+// Puts `inserted` in place of `removed` at `position` and tells the caret, the view and
+// assistive technologies.
+void EditField::applyEdit(
+    int position, const QString &removed, const QString &inserted, int cursor, int anchor)
+{
+    if (removed.size() == text_.size())
+        text_ = inserted; // the whole text replaced: share the new one
+    else
+        text_.replace(position, removed.size(), inserted);
+    cursor_ = cursor;
+    anchor_ = anchor;
     invalidateLayout();
     if (QAccessible::isActive()) {
-        if (!edit.removed.isEmpty())
-            sendAccessibilityEvent(QAccessibleTextRemoveEvent(this, edit.position, edit.removed));
-        if (!edit.inserted.isEmpty())
-            sendAccessibilityEvent(QAccessibleTextInsertEvent(this, edit.position, edit.inserted));
+        if (!removed.isEmpty())
+            sendAccessibilityEvent(QAccessibleTextRemoveEvent(this, position, removed));
+        if (!inserted.isEmpty())
+            sendAccessibilityEvent(QAccessibleTextInsertEvent(this, position, inserted));
     }
     caretMoved();
 }
@@ -247,7 +234,7 @@ void EditField::cut()
     if (!hasSelectedText())
         return;
     copy();
-    replace(selectionStart(), selectionEnd(), QString(), false);
+    removeSelection();
 }
 
 void EditField::paste(QClipboard::Mode mode)
@@ -257,6 +244,12 @@ void EditField::paste(QClipboard::Mode mode)
         insert(pasted);
 }
 
+void EditField::removeSelection()
+{
+    if (hasSelectedText())
+        replace(selectionStart(), selectionEnd(), QString(), false);
+}
+
 // Delete and Backspace: the selection if there is one, else one character or one word.
 void EditField::removeSelectionOrMove(bool forward, bool word)
 {
@@ -264,7 +257,7 @@ void EditField::removeSelectionOrMove(bool forward, bool word)
         if (word)
             moveCursor(forward ? nextWord(cursor_) : previousWord(cursor_), true);
         else if (forward)
-            moveCursor(nextCharacter(cursor_), true);
+            moveCursor(graphemeBoundary(cursor_, true), true);
         else {
             // Backspace takes one character (a whole surrogate pair), not a whole cluster, so
             // that an accent typed after its letter can be taken back alone.
@@ -275,8 +268,7 @@ void EditField::removeSelectionOrMove(bool forward, bool word)
             moveCursor(std::max(0, previous), true);
         }
     }
-    if (hasSelectedText())
-        replace(selectionStart(), selectionEnd(), QString(), false);
+    removeSelection();
 }
 
 // The selection was changed by the user: X11 offers it as the primary selection.
@@ -289,11 +281,11 @@ void EditField::selectionChangedByUser()
 
 void EditField::caretMoved()
 {
-    if (hasFocus())
-        startBlinking();
     update();
-    if (hasFocus())
+    if (hasFocus()) {
+        startBlinking();
         QGuiApplication::inputMethod()->update(Qt::ImQueryInput);
+    }
     if (QAccessible::isActive()) {
         sendAccessibilityEvent(QAccessibleTextCursorEvent(this, cursor_));
         sendAccessibilityEvent(QAccessibleTextSelectionEvent(this,
@@ -304,31 +296,23 @@ void EditField::caretMoved()
 // ---------------------------------------------------------------------------------------------
 // Character and word boundaries, found near the position, never over the whole text
 
-int EditField::nextCharacter(int position) const
+// The start of the next character (grapheme cluster) after `position`, or of the one before it.
+int EditField::graphemeBoundary(int position, bool forward) const
 {
     const int size = int(text_.size());
-    if (position >= size)
+    if (forward && position >= size)
         return size;
+    if (!forward && position <= 0)
+        return 0;
     const int start = std::max(0, position - graphemeReach);
     const int end = std::min(size, position + graphemeReach);
     QTextBoundaryFinder finder(
         QTextBoundaryFinder::Grapheme, text_.constData() + start, end - start);
     finder.setPosition(position - start);
-    const qsizetype next = finder.toNextBoundary();
-    return next < 0 ? end : start + int(next);
-}
-
-int EditField::previousCharacter(int position) const
-{
-    if (position <= 0)
-        return 0;
-    const int start = std::max(0, position - graphemeReach);
-    const int end = std::min(int(text_.size()), position + graphemeReach);
-    QTextBoundaryFinder finder(
-        QTextBoundaryFinder::Grapheme, text_.constData() + start, end - start);
-    finder.setPosition(position - start);
-    const qsizetype previous = finder.toPreviousBoundary();
-    return previous < 0 ? start : start + int(previous);
+    const qsizetype boundary = forward ? finder.toNextBoundary() : finder.toPreviousBoundary();
+    if (boundary < 0)
+        return forward ? end : start;
+    return start + int(boundary);
 }
 
 bool EditField::atSpace(int position) const
@@ -382,15 +366,19 @@ void EditField::invalidateLayout()
     layoutValid_ = false;
 }
 
+// A sunken frame without features, as a framed QLineEdit has.
+void EditField::initStyleOption(QStyleOptionFrame *option) const
+{
+    option->initFrom(this);
+    option->rect = contentsRect();
+    option->lineWidth = style()->pixelMetric(QStyle::PM_DefaultFrameWidth, option, this);
+    option->state |= QStyle::State_Sunken;
+}
+
 QRect EditField::lineRect() const
 {
     QStyleOptionFrame option;
-    option.initFrom(this);
-    option.rect = contentsRect();
-    option.lineWidth = style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, this);
-    option.midLineWidth = 0;
-    option.state |= QStyle::State_Sunken;
-    option.features = QStyleOptionFrame::None;
+    initStyleOption(&option);
     const QRect contents = style()->subElementRect(QStyle::SE_LineEditContents, &option, this);
     const QFontMetrics metrics = fontMetrics();
     int height = metrics.height();
@@ -546,12 +534,7 @@ void EditField::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
     QStyleOptionFrame panel;
-    panel.initFrom(this);
-    panel.rect = contentsRect();
-    panel.lineWidth = style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &panel, this);
-    panel.midLineWidth = 0;
-    panel.state |= QStyle::State_Sunken;
-    panel.features = QStyleOptionFrame::None;
+    initStyleOption(&panel);
     style()->drawPrimitive(QStyle::PE_PanelLineEdit, &panel, &painter, this);
 
     ensureLayout();
@@ -621,10 +604,7 @@ QSize EditField::sizeHint() const
     const int height = std::max(metrics.height(), 14) + 2 * verticalMargin;
     const int width = metrics.horizontalAdvance(u'x') * 17 + 2 * horizontalMargin;
     QStyleOptionFrame option;
-    option.initFrom(this);
-    option.rect = contentsRect();
-    option.lineWidth = style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, this);
-    option.state |= QStyle::State_Sunken;
+    initStyleOption(&option);
     return style()->sizeFromContents(QStyle::CT_LineEdit, &option, QSize(width, height), this);
 }
 
@@ -738,14 +718,14 @@ void EditField::keyPressEvent(QKeyEvent *event)
         moveCursor(size, true);
         selecting = true;
     } else if (event == QKeySequence::MoveToNextChar) {
-        moveCursor(nextCharacter(cursor_), false);
+        moveCursor(graphemeBoundary(cursor_, true), false);
     } else if (event == QKeySequence::MoveToPreviousChar) {
-        moveCursor(previousCharacter(cursor_), false);
+        moveCursor(graphemeBoundary(cursor_, false), false);
     } else if (event == QKeySequence::SelectNextChar) {
-        moveCursor(nextCharacter(cursor_), true);
+        moveCursor(graphemeBoundary(cursor_, true), true);
         selecting = true;
     } else if (event == QKeySequence::SelectPreviousChar) {
-        moveCursor(previousCharacter(cursor_), true);
+        moveCursor(graphemeBoundary(cursor_, false), true);
         selecting = true;
     } else if (event == QKeySequence::MoveToNextWord) {
         moveCursor(nextWord(cursor_), false);
@@ -767,10 +747,8 @@ void EditField::keyPressEvent(QKeyEvent *event)
         && (event->modifiers() & ~(Qt::ShiftModifier | Qt::KeypadModifier)) == 0) {
         removeSelectionOrMove(false, false);
     } else if (isAcceptableInput(event)) {
-        const int start = hasSelectedText() ? selectionStart() : cursor_;
-        const int end = hasSelectedText() ? selectionEnd() : cursor_;
-        if (start != end)
-            separated_ = true;
+        const int start = std::min(cursor_, anchor_);
+        const int end = std::max(cursor_, anchor_);
         replace(start, end, event->text(), true);
     } else {
         // Tab, Enter, Escape and the rest belong to the window.
@@ -787,8 +765,8 @@ void EditField::keyPressEvent(QKeyEvent *event)
 
 void EditField::inputMethodEvent(QInputMethodEvent *event)
 {
-    int replaceStart = hasSelectedText() ? selectionStart() : cursor_;
-    int replaceEnd = hasSelectedText() ? selectionEnd() : cursor_;
+    int replaceStart = std::min(cursor_, anchor_);
+    int replaceEnd = std::max(cursor_, anchor_);
     if (event->replacementLength() > 0 || event->replacementStart() != 0) {
         replaceStart = std::clamp(int(cursor_ + event->replacementStart()), 0, int(text_.size()));
         replaceEnd = std::clamp(
@@ -797,11 +775,8 @@ void EditField::inputMethodEvent(QInputMethodEvent *event)
     preedit_.clear();
     preeditFormats_.clear();
     preeditCursor_ = 0;
-    if (!event->commitString().isEmpty() || replaceEnd > replaceStart) {
-        separated_ = true;
+    if (!event->commitString().isEmpty() || replaceEnd > replaceStart)
         replace(replaceStart, replaceEnd, event->commitString(), false);
-        separated_ = true;
-    }
     preedit_ = event->preeditString();
     preeditCursor_ = int(preedit_.size());
     for (const QInputMethodEvent::Attribute &attribute : event->attributes()) {
@@ -977,10 +952,8 @@ QMenu *EditField::createStandardContextMenu()
     // Only whether the clipboard holds text is asked, not the text itself, however long.
     const QMimeData *clipboardData = QGuiApplication::clipboard()->mimeData();
     action->setEnabled(clipboardData && clipboardData->hasText());
-    action = menu->addAction(QCoreApplication::translate("QLineEdit", "Delete"), this, [this] {
-        if (hasSelectedText())
-            replace(selectionStart(), selectionEnd(), QString(), false);
-    });
+    action = menu->addAction(
+        QCoreApplication::translate("QLineEdit", "Delete"), this, &EditField::removeSelection);
     action->setEnabled(hasSelectedText());
     menu->addSeparator();
     action = menu->addAction(menuText("Select All", QKeySequence::SelectAll), this, [this] {
@@ -1029,7 +1002,6 @@ void EditField::dropEvent(QDropEvent *event)
         if (position >= end)
             position -= end - start;
     }
-    separated_ = true;
     moveCursor(position, false);
     replace(position, position, dropped, false);
     setSelection(position, int(dropped.size()));

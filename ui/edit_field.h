@@ -9,6 +9,7 @@
 #include <vector>
 
 class QMenu;
+class QStyleOptionFrame;
 
 /// The window's single-line text field: what QLineEdit gives a user (typing, selection by keys and
 /// mouse, Home/End and word moves, undo and redo, the clipboard and middle-click paste of the
@@ -25,7 +26,6 @@ class EditField : public QWidget
     Q_OBJECT
 public:
     explicit EditField(QWidget *parent = nullptr);
-    ~EditField() override;
 
     /// The whole text; shares the field's own, so it costs no copy.
     QString text() const { return text_; }
@@ -105,6 +105,9 @@ private:
     };
 
     void replace(int start, int end, const QString &text, bool typing);
+    void applyEdit(
+        int position, const QString &removed, const QString &inserted, int cursor, int anchor);
+    void removeSelection();
     void removeSelectionOrMove(bool forward, bool word);
     void moveCursor(int position, bool mark);
     void selectionChangedByUser();
@@ -115,10 +118,10 @@ private:
     void ensureLayout() const;
     void layOutStretch(int start, int end) const;
     void scrollToCursor() const;
+    void initStyleOption(QStyleOptionFrame *option) const;
     QRect lineRect() const;
     QPoint textOrigin() const;
-    int nextCharacter(int position) const;
-    int previousCharacter(int position) const;
+    int graphemeBoundary(int position, bool forward) const;
     int nextWord(int position) const;
     int previousWord(int position) const;
     bool atWordSeparator(int position) const;

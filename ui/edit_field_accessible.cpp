@@ -181,15 +181,15 @@ private:
             *end = size;
             return;
         }
+        if (offset == size) {
+            *start = *end = size;
+            return;
+        }
         constexpr int reach = 4096;
         const int from = std::max(0, offset - reach);
         const int to = std::min(size, offset + reach);
         QTextBoundaryFinder finder(finderType, all.constData() + from, to - from);
         finder.setPosition(offset - from);
-        if (offset == size) {
-            *start = *end = size;
-            return;
-        }
         const qsizetype before
             = finder.isAtBoundary() ? offset - from : finder.toPreviousBoundary();
         finder.setPosition(offset - from);
