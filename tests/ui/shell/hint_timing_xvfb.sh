@@ -10,7 +10,7 @@ set -euo pipefail
 program="$1"
 probe="$2"
 with_openbox="${3:-}"
-. "$(dirname "$0")/xvfb_session.sh"
+. "$(dirname "$0")/../xvfb_session.sh"
 skip_without_openbox "$with_openbox"
 
 start_x_server 1280x1024

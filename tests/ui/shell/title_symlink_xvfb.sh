@@ -6,7 +6,7 @@
 #   title_symlink_xvfb.sh PROGRAM
 set -euo pipefail
 program="$(realpath "$1")"
-. "$(dirname "$0")/xvfb_session.sh"
+. "$(dirname "$0")/../xvfb_session.sh"
 stop_program() {
     if [ -n "$app" ]; then kill "$app" 2>/dev/null || true; wait "$app" 2>/dev/null || true; fi
     app=""

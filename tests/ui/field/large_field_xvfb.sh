@@ -7,7 +7,7 @@
 #   large_field_xvfb.sh PROGRAM
 set -euo pipefail
 program="$1"
-. "$(dirname "$0")/xvfb_session.sh"
+. "$(dirname "$0")/../xvfb_session.sh"
 work="$session_work"
 clipboard_owner=""
 primary_owner=""

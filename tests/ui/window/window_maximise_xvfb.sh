@@ -7,7 +7,7 @@
 set -euo pipefail
 program="$1"
 probe="$2"
-. "$(dirname "$0")/xvfb_session.sh"
+. "$(dirname "$0")/../xvfb_session.sh"
 skip_without_openbox yes
 
 start_x_server 1280x1024

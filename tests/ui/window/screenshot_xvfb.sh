@@ -15,7 +15,7 @@ mkdir -p "$2"
 program=$1
 out=$2
 here=$(dirname "$0")
-. "$here/xvfb_session.sh"
+. "$here/../xvfb_session.sh"
 
 # A screen large enough for the doubled window.
 start_x_server 1600x1200

@@ -5,7 +5,7 @@
 set -euo pipefail
 program="$(realpath "$1")"
 here="$(cd "$(dirname "$0")" && pwd)"
-. "$here/xvfb_session.sh"
+. "$here/../xvfb_session.sh"
 
 start_x_server 1280x1024 ""
 export XDG_RUNTIME_DIR="$session_work/runtime"

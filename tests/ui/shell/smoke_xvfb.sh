@@ -5,7 +5,7 @@
 set -euo pipefail
 program="$1"
 close_window="$2"
-. "$(dirname "$0")/xvfb_session.sh"
+. "$(dirname "$0")/../xvfb_session.sh"
 
 start_x_server 1280x1024 ""
 
