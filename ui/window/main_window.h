@@ -10,21 +10,23 @@
 //
 // TForm1 is the window and nothing more: its members are the controls, its methods the six click
 // handlers. The controls are not written out here but built from the stored layout
-// (window_layout.h, one table per parent) by buildControls (window_builder.h), which also chains
-// the keyboard order; the constructor then looks each member up by its name. TResizeKit
-// (proportional_layout.h), the member ResizeKit1, keeps every control and font proportional to
-// the client area and places the window when it is first shown. EditField
-// (edit_field.h) is the fields' own control, cheap however long its text; PushButton
-// (window_controls.h) adds the buttons' keyboard behaviour.
+// (window/window_layout.h, one table per parent) by buildControls (window/window_builder.h), which
+// also chains the keyboard order; the constructor then looks each member up by its name.
+// TResizeKit (window/proportional_layout.h), the member ResizeKit1, keeps every control and font
+// proportional to the client area and places the window when it is first shown. EditField
+// (field/edit_field.h) is the fields' own control, cheap however long its text; PushButton
+// (window/window_controls.h) adds the buttons' keyboard behaviour.
 //
-// A click runs through guarded() (failure_box.h) into ButtonNClick, which calls one operation of
-// the calculation core with the process-wide calculator values and regional settings and with the
-// window itself as the core's CalculatorFields: the core reads and writes the eleven fields'
-// whole texts through text() and setText(), and reports a bad input through showMessage(), which
-// is the shell's message dialog. Button6Click hands the fields to the print action of the report
+// A click runs through guarded() (shell/failure_box.h) into ButtonNClick, which calls one
+// operation of the calculation core (core/solve_operations.h) with the process-wide calculator
+// values and regional settings and with the window itself as the core's CalculatorFields: the core
+// reads and writes the eleven fields' whole texts through text() and setText(), and reports a bad
+// input through showMessage(), which is the shell's message dialog (shell/message_dialog.h).
+// Button6Click hands the fields to the print action of the report (report/print_action.h)
 // instead. Any failure that leaves a handler (an arithmetic fault of a solve, a printer failure)
 // is caught by guarded() and shown in the failure message box; the window itself catches nothing
-// and keeps no state beyond its fields' texts.
+// and keeps no state beyond its fields' texts. The regional settings the core reads are loaded
+// by the shell (shell/locale_settings.h) at start-up and on every locale change.
 
 class QFrame;
 class QLabel;
