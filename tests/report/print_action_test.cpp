@@ -5,6 +5,7 @@
 #include "print_dialog.h"
 #include "printer.h"
 #include "report_test_support.h"
+#include "skip_or_fail.h"
 
 #include <QApplication>
 #include <QDialogButtonBox>
@@ -67,7 +68,7 @@ void PrintActionTest::initTestCase()
     qputenv("CUPS_SERVER", "/nonexistent/cups.sock");
     QVERIFY(directory_.isValid());
     if (!havePdftotext())
-        QSKIP("pdftotext (poppler-utils) is not installed");
+        SKIP_OR_FAIL("pdftotext (poppler-utils) is not installed");
 }
 
 void PrintActionTest::init()
