@@ -24,6 +24,6 @@ inline QString missingFont(const QString &family, const QString &package)
 /// Fails the current test function at once unless `family` resolves to itself.
 #define REQUIRE_FONT(family, package)                                                              \
     do {                                                                                           \
-        const QString fontMissing = missingFont(QStringLiteral(family), QStringLiteral(package)); \
+        const QString fontMissing = missingFont(QStringLiteral(family), QStringLiteral(package));  \
         QVERIFY2(fontMissing.isEmpty(), qPrintable(fontMissing));                                  \
     } while (false)
