@@ -58,22 +58,25 @@ QList<QWidget *> controlsOf(TForm1 &form)
 
 // Tahoma's cell height as the design measured it, at the pixel sizes the tests meet: its
 // usWinAscent of 2049 and usWinDescent of 423 (of 2048 units per em, read from fonts-wine's
-// tahoma.ttf), each scaled and rounded to whole pixels. -1 for a size not listed here.
+// tahoma.ttf), each scaled and rounded to whole pixels. 0 for a size not listed here.
 int tahomaCellHeight(int pixels)
 {
     static const QHash<int, int> heights { { 11, 13 }, { 13, 16 }, { 21, 25 }, { 27, 33 } };
-    return heights.value(pixels, -1);
+    return heights.value(pixels);
 }
 
 // A label is as large as the layout makes it, and larger only where this platform's Tahoma
-// needs a few more pixels for its caption; Label9 keeps its size and clips.
+// needs a few more pixels for its caption; Label9 keeps its size and clips. An empty size, which
+// no label has, for a font size the table above does not know.
 QSize labelSize(const QLabel *label, const QSize &scaledSize)
 {
     if (label->objectName() == u"Label9")
         return scaledSize;
+    const int cellHeight = tahomaCellHeight(label->font().pixelSize());
+    if (cellHeight == 0)
+        return {};
     const QFontMetrics metrics(label->font());
-    return scaledSize.expandedTo(QSize(
-        metrics.horizontalAdvance(label->text()), tahomaCellHeight(label->font().pixelSize())));
+    return scaledSize.expandedTo(QSize(metrics.horizontalAdvance(label->text()), cellHeight));
 }
 
 // The boxes shown while a test runs: message dialogs and failure boxes alike.
