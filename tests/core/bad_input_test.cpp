@@ -1,5 +1,5 @@
-// Bad input (issue "number and date text", section Bad input): very long and strange texts must
-// neither crash nor hang; each fails with the conversion failure or reads as the rules say.
+// Strange texts must neither crash nor hang: each fails with the conversion failure or reads as
+// the rules say. Texts of millions of characters are parse_number_test's one table of them.
 // No timing is asserted; the test program's own time limit is the guard against a hang.
 
 #include "number_text.h"
@@ -15,64 +15,20 @@ using namespace test_support;
 namespace {
 
 const RegionalSettings fullStop = withSeparator(u'.');
-constexpr std::size_t tenMegabytes = 10u * 1024 * 1024;
 
-TEST(BadInput, TenMegabytesOfDigitsOverflowTheAccumulation)
+TEST(BadInput, FractionZerosStillMultiplyTheAccumulator)
 {
-    const std::u16string text(tenMegabytes, u'7');
-    EXPECT_TRUE(failsToParse(text, fullStop));
-}
-
-TEST(BadInput, TenMegabytesOfFractionDigitsOverflowTheAccumulation)
-{
-    const std::u16string text = u"0." + std::u16string(tenMegabytes, u'3');
-    EXPECT_TRUE(failsToParse(text, fullStop));
-}
-
-TEST(BadInput, TenMegabytesOfZerosReadAsTheirValue)
-{
-    EXPECT_EQ(parseNumber(std::u16string(tenMegabytes, u'0'), fullStop), 0.0L);
-    EXPECT_EQ(parseNumber(std::u16string(tenMegabytes, u'0') + u"42", fullStop), 42.0L);
-    // A fraction of millions of digits scales down to nothing.
-    EXPECT_EQ(parseNumber(u"0." + std::u16string(tenMegabytes, u'0') + u"5", fullStop), 0.0L);
-    EXPECT_EQ(parseNumber(u"0." + std::u16string(tenMegabytes, u'0') + u"5e4999", fullStop),
-        0.0L);
-    // Fraction zeros still multiply the accumulator: past about 4932 of them it overflows.
-    // (each step rounded: not exactly 5, but as the algorithm says)
+    // Each step rounded: not exactly 5, but as the algorithm says.
     const std::u16string manyZeros = u"5." + std::u16string(4000, u'0');
     EXPECT_SAME_EXTENDED(parseNumber(manyZeros, fullStop), *reference::parse(manyZeros, u'.'));
-    EXPECT_TRUE(failsToParse(u"5." + std::u16string(tenMegabytes, u'0'), fullStop));
-}
-
-TEST(BadInput, TenMegabytesOfSpacesAroundANumber)
-{
-    const std::u16string spaces(tenMegabytes, u' ');
-    EXPECT_EQ(parseNumber(spaces + u"-12.5" + spaces, fullStop), -12.5L);
-    EXPECT_TRUE(failsToParse(spaces, fullStop));
-    EXPECT_TRUE(failsToParse(spaces + u"1" + spaces + u"2", fullStop));
-}
-
-TEST(BadInput, TheMessageHoldsTheWholeLongText)
-{
-    const std::u16string text(tenMegabytes, u'x');
-    try {
-        parseNumber(text, fullStop);
-        FAIL();
-    } catch (const EConvertError &failure) {
-        EXPECT_EQ(failure.message().size(), text.size() + 38);
-        EXPECT_TRUE(failure.message() == conversionMessage(text));
-    }
 }
 
 TEST(BadInput, ThousandsOfExponentDigits)
 {
     // Leading zeros do not count towards 500: the exponent is 5.
     EXPECT_EQ(parseNumber(u"1e" + std::u16string(100000, u'0') + u"5", fullStop), 100000.0L);
-    EXPECT_EQ(parseNumber(u"1e-" + std::u16string(tenMegabytes, u'0'), fullStop), 1.0L);
     // A digit left after the exponent reached 500 makes the text fail.
     EXPECT_TRUE(failsToParse(u"1e" + std::u16string(5000, u'9'), fullStop));
-    EXPECT_TRUE(failsToParse(u"1e-" + std::u16string(tenMegabytes, u'4'), fullStop));
-    EXPECT_TRUE(failsToParse(u"0e" + std::u16string(tenMegabytes, u'1'), fullStop));
     EXPECT_TRUE(failsToParse(u"1e" + std::u16string(5000, u'+'), fullStop));
 }
 
@@ -94,8 +50,7 @@ TEST(BadInput, NulCharactersFail)
 {
     const std::u16string texts[] = { std::u16string(1, u'\0'), std::u16string(u"1\0", 2),
         std::u16string(u"\0" u"1", 2), std::u16string(u"1\0" u"2", 3),
-        std::u16string(u"1.5\0", 4), std::u16string(u"1e\0" u"5", 4),
-        std::u16string(tenMegabytes, u'\0') };
+        std::u16string(u"1.5\0", 4), std::u16string(u"1e\0" u"5", 4) };
     for (const auto &text : texts)
         EXPECT_TRUE(failsToParse(text, fullStop));
     // NUL as the decimal separator setting is just another unit.

@@ -251,35 +251,54 @@ std::vector<ParseCase> edgeCases()
 
 INSTANTIATE_TEST_SUITE_P(EdgeCases, ParseTable, ::testing::ValuesIn(edgeCases()));
 
-// A field may hold millions of characters. Digits past the accumulator's overflow still make the
-// text fail with the whole text in the message; leading zeros and a fraction that scales to
-// nothing still read as a short text does.
+// A field may hold millions of characters: this is the one table of such texts. Digits past the
+// accumulator's overflow still make the text fail with the whole text in the message; leading
+// zeros, a fraction that scales to nothing and spaces around a number still read as a short text
+// does. Each text is built only for its row, so one at a time is held.
 TEST(ParseNumber, MillionsOfCharactersReadOrFailAsShortTextsDo)
 {
     constexpr std::size_t millions = 10'000'000;
     const struct {
         const char *name;
-        std::u16string text;
+        std::u16string_view prefix;
+        char16_t unit; ///< repeated `millions` times after the prefix...
+        std::u16string_view middle;
+        bool twice; ///< ...and, when true, again after the middle
+        std::u16string_view suffix;
         std::optional<Extended> expected; ///< nullopt: must fail
     } rows[] = {
-        { "digits", padded(u"", u'7', millions), fails },
-        { "digits, then a letter", padded(u"", u'7', millions, u"x"), fails },
-        { "digits, then an exponent that cannot bring them back",
-            padded(u"1", u'0', millions, u"e-500"), fails },
-        { "digits and a fraction", padded(u"9.", u'9', millions), fails },
-        { "leading zeros", padded(u"", u'0', millions, u"125"), 125.0L },
-        { "a fraction that scales to nothing", padded(u"0.", u'0', millions, u"7"), 0.0L },
-        { "spaces around a number", padded(padded(u"", u' ', millions, u"2.5"), u' ', millions),
-            2.5L },
+        { "digits", u"", u'7', u"", false, u"", fails },
+        { "digits, then a letter", u"", u'7', u"x", false, u"", fails },
+        { "digits, then an exponent that cannot bring them back", u"1", u'0', u"e-500", false,
+            u"", fails },
+        { "digits and a fraction", u"9.", u'9', u"", false, u"", fails },
+        // Fraction zeros still multiply the accumulator: past about 4932 of them it overflows.
+        { "a five and fraction zeros", u"5.", u'0', u"", false, u"", fails },
+        { "zeros", u"", u'0', u"", false, u"", 0.0L },
+        { "leading zeros", u"", u'0', u"125", false, u"", 125.0L },
+        { "a fraction that scales to nothing", u"0.", u'0', u"7", false, u"", 0.0L },
+        { "a fraction that even the largest exponent cannot bring back", u"0.", u'0', u"5e4999",
+            false, u"", 0.0L },
+        { "spaces", u"", u' ', u"", false, u"", fails },
+        { "spaces around a number", u"", u' ', u"2.5", true, u"", 2.5L },
+        { "spaces between two digits", u"", u' ', u"1", true, u"2", fails },
+        // Leading zeros of the exponent do not count towards 500; other digits do.
+        { "an exponent of zeros", u"1e-", u'0', u"", false, u"", 1.0L },
+        { "exponent digits", u"1e-", u'4', u"", false, u"", fails },
+        { "exponent digits after a zero", u"0e", u'1', u"", false, u"", fails },
+        { "NUL characters", u"", u'\0', u"", false, u"", fails },
     };
     for (const auto &row : rows) {
         SCOPED_TRACE(row.name);
+        std::u16string text = padded(std::u16string(row.prefix), row.unit, millions, row.middle);
+        if (row.twice)
+            text = padded(std::move(text), row.unit, millions, row.suffix);
         if (!row.expected) {
-            EXPECT_TRUE(failsToParse(row.text, fullStop));
+            EXPECT_TRUE(failsToParse(text, fullStop));
             continue;
         }
         Extended v = 0;
-        ASSERT_TRUE(parses(row.text, fullStop, &v));
+        ASSERT_TRUE(parses(text, fullStop, &v));
         EXPECT_SAME_EXTENDED(v, *row.expected);
     }
 }

@@ -11,8 +11,8 @@
 #include <gtest/gtest.h>
 
 #include <array>
-#include <cmath>
 #include <functional>
+#include <map>
 #include <string>
 
 using namespace test_support;
@@ -53,6 +53,13 @@ std::array<std::string, 11> textsOf(const MemoryFields &fields)
     return out;
 }
 
+// Exact results below were computed once outside the program, not by it, in two ways that agree
+// on every value: each step of a solve redone with Python's fractions and decimal modules, ln and
+// exp to 120 digits, every step rounded to nearest at 64 significand bits (80-bit extended) and
+// every store to 53 bits (a double); and the same steps in a throw-away C program on long double
+// with the C library's logl and expl. The texts are those values rounded half away from zero at
+// three decimals.
+
 // --- Load test defaults and the worked chain -----------------------------------------------------
 
 TEST(LoadTestDefaults, WritesTheExampleAndEmptiesTheResults)
@@ -79,7 +86,7 @@ TEST(WorkedExample, ChainOfTheFourSolves)
     EXPECT_EQ(show(fields.texts[9]), "851.562");   // Edit10
     EXPECT_EQ(show(fields.texts[10]), "787.500");  // Edit11
     EXPECT_EQ(show(fields.texts[6]), "");          // Edit7 untouched
-    EXPECT_NEAR(values.TotalA, 5000 * std::pow(1 + 0.035 / 12, 54), 1e-9);
+    EXPECT_EQ(values.TotalA, 0x1.6db8fed33355ap+12); // 5851.5622131352665...
     EXPECT_EQ(values.InitialP, 5000);
     EXPECT_EQ(values.InterestRate, 0.035);
     EXPECT_EQ(values.Ncompounded, 12);
@@ -90,19 +97,18 @@ TEST(WorkedExample, ChainOfTheFourSolves)
     EXPECT_EQ(show(fields.texts[6]), "4.500"); // Edit7
     EXPECT_EQ(show(fields.texts[4]), "4.500"); // Edit5
     EXPECT_EQ(values.TotalA, 5851.562);        // read back from the copied text
-    EXPECT_NEAR(values.Tenure, 4.4999990, 0.0000005);
-    EXPECT_LT(values.Tenure, 4.5);
+    EXPECT_EQ(values.Tenure, 0x1.1ffffba0f43fep+2); // 4.4999989578072909...
 
     ASSERT_EQ(run(calculatePrincipal, values, fields), "completed");
     EXPECT_EQ(show(fields.texts[7]), "5000.000"); // Edit8
     EXPECT_EQ(show(fields.texts[1]), "5000.000"); // Edit2
     EXPECT_EQ(values.Tenure, 4.5);
-    EXPECT_NEAR(values.InitialP, 5000, 0.001);
+    EXPECT_EQ(values.InitialP, 0x1.387fff4109007p+12); // 4999.9998178817395...
 
     ASSERT_EQ(run(calculateInterestPercent, values, fields), "completed");
     EXPECT_EQ(show(fields.texts[8]), "3.500"); // Edit9
     EXPECT_EQ(show(fields.texts[2]), "3.500"); // Edit3
-    EXPECT_NEAR(values.InterestRate, 0.035, 1e-8);
+    EXPECT_EQ(values.InterestRate, 0x1.1eb84d8fd3143p-5); // 0.0349999918822470...
     EXPECT_TRUE(fields.messages.empty());
 
     const std::array<std::string, 11> expected { "5851.562", "5000.000", "3.500", "12", "4.500",
@@ -145,29 +151,79 @@ TEST(WorkedExample, TotalWithEqualTotalAndPrincipalGivesZeroYears)
     EXPECT_EQ(values.Tenure, 0);
 }
 
-TEST(WorkedExample, NegativeRateAboveMinusOnePerPeriodGivesATotalBelowThePrincipal)
+// --- one solve from typed inputs: its texts and its stored result --------------------------------
+
+enum Target { total, years, principal, interest };
+
+struct PinnedCase {
+    std::string name;
+    Target target;
+    std::array<std::u16string, 5> inputs; ///< Edit1 to Edit5; the target's field is not read
+    double stored;                        ///< the target's calculator value, exactly
+    std::map<int, std::string> texts;     ///< field number to its text afterwards
+};
+
+void PrintTo(const PinnedCase &c, std::ostream *os) { *os << c.name; }
+
+Solve solveOf(Target t);
+double CalculatorValues::*targetValue(Target t);
+
+class PinnedResult : public ::testing::TestWithParam<PinnedCase> { };
+
+TEST_P(PinnedResult, StoresTheExactValueAndWritesItsTexts)
 {
+    const PinnedCase &c = GetParam();
     MemoryFields fields;
-    fields.texts = { u"", u"1000", u"-5", u"12", u"2", u"", u"", u"", u"", u"", u"" };
+    for (int i = 0; i < 5; ++i)
+        fields.texts[i] = c.inputs[i];
     CalculatorValues values;
-    ASSERT_EQ(run(calculateTotal, values, fields), "completed");
-    EXPECT_GT(values.TotalA, 0);
-    EXPECT_LT(values.TotalA, 1000);
-    EXPECT_NEAR(values.TotalA, 1000 * std::pow(1 - 0.05 / 12, 24), 1e-9);
-    EXPECT_EQ(show(fields.texts[5]), "904.648");
-    EXPECT_EQ(show(fields.texts[9]), "-95.352");  // compound interest
-    EXPECT_EQ(show(fields.texts[10]), "-100.000"); // simple interest
+    ASSERT_EQ(run(solveOf(c.target), values, fields), "completed");
+    EXPECT_EQ(values.*targetValue(c.target), c.stored);
+    for (const auto &[field, text] : c.texts)
+        EXPECT_EQ(show(fields.texts[field - 1]), text) << "Edit" << field;
+    EXPECT_TRUE(fields.messages.empty());
 }
 
-TEST(WorkedExample, FractionalTimesPerYearAreAccepted)
-{
-    MemoryFields fields;
-    fields.texts = { u"", u"1000", u"10", u"0.5", u"4", u"", u"", u"", u"", u"", u"" };
-    CalculatorValues values;
-    ASSERT_EQ(run(calculateTotal, values, fields), "completed");
-    // every two years 20 %: 1000 · 1.2^2
-    EXPECT_EQ(show(fields.texts[5]), "1440.000");
-}
+INSTANTIATE_TEST_SUITE_P(Solves, PinnedResult,
+    ::testing::Values(
+        // A negative rate with r/n above -1 gives a total below the principal.
+        PinnedCase { "total_negative_rate", total, { u"", u"1000", u"-5", u"12", u"2" },
+            0x1.c452feecf0d55p+9, // 904.64840471038280...
+            { { 6, "904.648" }, { 10, "-95.352" }, { 11, "-100.000" }, { 1, "904.648" } } },
+        // Once every two years: 20 % each time, 1000 · 1.2^2 = 1440 exactly.
+        PinnedCase { "total_fractional_times", total, { u"", u"1000", u"10", u"0.5", u"4" },
+            0x1.68p+10, { { 6, "1440.000" }, { 10, "440.000" }, { 11, "400.000" } } },
+        PinnedCase { "total_daily", total, { u"", u"10000", u"5", u"365", u"10" },
+            0x1.019a97b165b95p+14, // 16486.648137654719...
+            { { 6, "16486.648" }, { 10, "6486.648" }, { 11, "5000.000" } } },
+        PinnedCase { "years_to_double", years, { u"2000", u"1000", u"6", u"4", u"" },
+            0x1.7471b76c03355p+3, // 11.638881407701470...
+            { { 7, "11.639" }, { 5, "11.639" } } },
+        PinnedCase { "principal_daily", principal, { u"20000", u"", u"4.25", u"365", u"15" },
+            0x1.4a651b8ab59cdp+13, // 10572.638448160980...
+            { { 8, "10572.638" }, { 2, "10572.638" } } },
+        PinnedCase { "interest_to_double", interest, { u"2000", u"1000", u"", u"1", u"10" },
+            0x1.25fbee2506642p-4, // 0.071773462536293159...
+            { { 9, "7.177" }, { 3, "7.177" } } },
+        // Rows whose last bit the order of the steps decides: the result stored would be one unit
+        // in the last place apart had the total multiplied by t before n, the principal by n
+        // before t, the years taken ln(A / P), or the interest divided L by n·t.
+        PinnedCase { "total_order_of_products", total, { u"", u"250000", u"6.83", u"12", u"21.5" },
+            0x1.07f1a8303e122p+20, // 1081114.5117779453...; (L·t)·n gives ...121p+20
+            { { 6, "1081114.512" }, { 10, "831114.512" }, { 11, "367112.500" } } },
+        PinnedCase { "years_difference_of_logarithms", years,
+            { u"282299.82", u"514.89", u"3.17", u"4", u"" },
+            0x1.8f7a6b01eaa13p+7, // 199.73909765233165...; ln(A / P) gives ...12p+7
+            { { 7, "199.739" } } },
+        PinnedCase { "principal_tenure_first", principal,
+            { u"151409.03", u"", u"3.45", u"52", u"25.04" },
+            0x1.f2c1772ec5b02p+15, // 63840.732778718710...; (L·n)·t gives ...03p+15
+            { { 8, "63840.733" } } },
+        PinnedCase { "interest_reciprocal_first", interest,
+            { u"276533.13", u"802.88", u"", u"52", u"8.41" },
+            0x1.660a0a8cf90cep-1, // 0.69929535837993639...; L / (n·t) gives ...cdp-1
+            { { 9, "69.930" } } }),
+    [](const ::testing::TestParamInfo<PinnedCase> &info) { return info.param.name; });
 
 // --- a gathering failure stops the solve quietly -------------------------------------------------
 
@@ -198,8 +254,6 @@ TEST(Solves, StopQuietlyWhenTheGatheringFails)
 }
 
 // --- the failure rows ------------------------------------------------------------------------------
-
-enum Target { total, years, principal, interest };
 
 struct FailureCase {
     std::string name;
@@ -398,7 +452,7 @@ TEST(Solves, TheProcessValuesServeEverySolve)
     MemoryFields fields;
     loadTestDefaults(fields);
     ASSERT_EQ(run(calculateTotal, calculatorValues(), fields), "completed");
-    EXPECT_NEAR(calculatorValues().TotalA, 5000 * std::pow(1 + 0.035 / 12, 54), 1e-9);
+    EXPECT_EQ(calculatorValues().TotalA, 0x1.6db8fed33355ap+12);
     EXPECT_EQ(show(fields.texts[5]), "5851.562");
 }
 

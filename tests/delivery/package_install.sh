@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Builds the Debian package from a finished build tree, installs it with apt as a user would,
 # checks what it put in place, then starts the installed program under Xvfb, closes its window
-# and expects exit code 0. It installs into the system, so it needs root and is skipped (77)
-# without; a package it installed is removed again at the end.
+# and expects exit code 0. It installs into the system, so it needs root: skipped without, and
+# failed for want of it under CI=true. A package it installed is removed again at the end.
 # Usage: package_install.sh BUILD-DIR CLOSE-WINDOW-TOOL
 set -euo pipefail
 build_dir=$1
@@ -11,10 +11,8 @@ here=$(cd "$(dirname "$0")" && pwd)
 package=compound-interest
 metainfo_id=org.example.compound_interest
 
-if [ "$(id -u)" -ne 0 ]; then
-    echo "skipped: installing a package needs root"
-    exit 77
-fi
+. "$here/../support/skip_or_fail.sh"
+[ "$(id -u)" -eq 0 ] || skip_or_fail "installing a package needs root"
 # Build trees on one machine share its package database: one install test at a time.
 exec 9>/var/lock/compound-interest-package-test.lock
 flock 9

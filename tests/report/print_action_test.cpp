@@ -5,12 +5,17 @@
 #include "print_dialog.h"
 #include "printer.h"
 #include "report_test_support.h"
+#include "skip_or_fail.h"
 
 #include <QApplication>
 #include <QDialogButtonBox>
 #include <QFile>
+#include <QMap>
+#include <QPainter>
 #include <QPrintDialog>
+#include <QProcess>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -43,6 +48,23 @@ public:
 
 const QString emptyText = QStringLiteral("EConvertError: '' is not a valid floating point value");
 
+/// How high a word stands on the first page of a PDF, in points, as pdftotext's bounding box
+/// gives it (from the size and the face of its font); 0 when the word is not there.
+double heightOnPaper(const QString &path, const QString &word)
+{
+    QProcess pdftotext;
+    pdftotext.start(QStringLiteral("pdftotext"), { QStringLiteral("-bbox"), path, "-" });
+    if (!pdftotext.waitForFinished() || pdftotext.exitCode() != 0)
+        return 0;
+    const QString number = QStringLiteral("([-0-9.]+)");
+    const QRegularExpression box(
+        QStringLiteral("<word xMin=\"%1\" yMin=\"%1\" xMax=\"%1\" yMax=\"%1\">%2</word>")
+            .arg(number, word));
+    const QRegularExpressionMatch found
+        = box.match(QString::fromUtf8(pdftotext.readAllStandardOutput()));
+    return found.hasMatch() ? found.captured(4).toDouble() - found.captured(2).toDouble() : 0;
+}
+
 } // namespace
 
 class PrintActionTest : public QObject
@@ -55,6 +77,7 @@ private Q_SLOTS:
     void press();
     void dateOfThePress();
     void choiceKeptUntilTheEnd();
+    void twelvePoints();
     void printDialogOptions();
 
 private:
@@ -67,7 +90,7 @@ void PrintActionTest::initTestCase()
     qputenv("CUPS_SERVER", "/nonexistent/cups.sock");
     QVERIFY(directory_.isValid());
     if (!havePdftotext())
-        QSKIP("pdftotext (poppler-utils) is not installed");
+        SKIP_OR_FAIL("pdftotext (poppler-utils) is not installed");
 }
 
 void PrintActionTest::init()
@@ -175,41 +198,98 @@ void PrintActionTest::choiceKeptUntilTheEnd()
     QVERIFY(!QFile::exists(path_));
 }
 
+void PrintActionTest::twelvePoints()
+{
+    // Whatever size the printer's font had before, the report is printed at 12 points: its
+    // heading is as high on paper as the same word drawn by Qt itself in the same face at 12
+    // points, and not as high as at 11 or 13.
+    const Calculator calculator = calculatorIn(State::Calculated);
+    PrinterObject printer([&] { return pdfPrinter(path_); });
+    printer.font().setPointSize(30);
+    DialogStub dialog;
+    printResults(calculator.fields, calculator.values, dialog, printer, printDay);
+    QCOMPARE(printer.font().pointSize(), 12);
+    const double printed = heightOnPaper(path_, QStringLiteral("SAVINGS"));
+
+    QMap<int, double> drawn;
+    for (const int points : { 11, 12, 13 }) {
+        const QString path = directory_.filePath(QStringLiteral("drawn%1.pdf").arg(points));
+        const auto reference = pdfPrinter(path);
+        QFont font = printer.font();
+        font.setPointSize(points);
+        QPainter painter(reference.get());
+        painter.setFont(font);
+        painter.drawText(QPoint(0, 100), QStringLiteral("SAVINGS"));
+        painter.end();
+        drawn.insert(points, heightOnPaper(path, QStringLiteral("SAVINGS")));
+    }
+    QVERIFY2(printed > 0, "the heading was not found on paper");
+    QVERIFY2(qAbs(printed - drawn[12]) < 0.01,
+        qPrintable(QStringLiteral("%1 pt high; at 12 points: %2").arg(printed).arg(drawn[12])));
+    QVERIFY(drawn[11] < printed - 0.5 && printed + 0.5 < drawn[13]);
+}
+
 void PrintActionTest::printDialogOptions()
 {
-    // Qt's own dialog, modal over the window that owns it, answered by a timer.
+    // Qt's own dialog, modal over the window that owns it, answered by a timer. The timer's
+    // checks only note what is wrong and always close the dialog: a check that returned from
+    // the timer would leave exec() waiting for a user until the test's time limit.
     QWidget window;
     PrintDialog dialog(&window);
     QCOMPARE(dialog.parent(), &window);
     QPrinter printer;
     for (const bool accept : { false, true }) {
+        QStringList wrong;
+        const auto check = [&](bool holds, const QString &what) {
+            if (!holds)
+                wrong << what;
+        };
+        // A timer of this iteration's own: one that never fired dies with it.
+        QTimer answer;
+        answer.setSingleShot(true);
         bool seen = false;
-        QTimer::singleShot(0, this, [&] {
-            auto *shown = qobject_cast<QPrintDialog *>(QApplication::activeModalWidget());
-            QVERIFY(shown);
+        connect(&answer, &QTimer::timeout, this, [&] {
             seen = true;
-            QCOMPARE(shown->parentWidget(), &window);
-            QCOMPARE(shown->printer(), &printer);
-            QVERIFY(!shown->testOption(QAbstractPrintDialog::PrintToFile));
-            QVERIFY(!shown->testOption(QAbstractPrintDialog::PrintPageRange));
-            QVERIFY(!shown->testOption(QAbstractPrintDialog::PrintSelection));
-            QVERIFY(!shown->testOption(QAbstractPrintDialog::PrintCurrentPage));
+            auto *shown = qobject_cast<QPrintDialog *>(QApplication::activeModalWidget());
+            check(shown, QStringLiteral("the print dialog is the active modal window"));
+            if (!shown) {
+                // Close whatever dialog exec() runs, so that it returns.
+                for (QWidget *widget : QApplication::topLevelWidgets()) {
+                    if (auto *open = qobject_cast<QDialog *>(widget); open && open->isVisible())
+                        open->reject();
+                }
+                return;
+            }
+            check(shown->parentWidget() == &window, QStringLiteral("owned by the window"));
+            check(shown->printer() == &printer, QStringLiteral("on the printer given"));
+            check(!shown->testOption(QAbstractPrintDialog::PrintToFile),
+                QStringLiteral("no print to file"));
+            check(!shown->testOption(QAbstractPrintDialog::PrintPageRange),
+                QStringLiteral("no page range"));
+            check(!shown->testOption(QAbstractPrintDialog::PrintSelection),
+                QStringLiteral("no selection"));
+            check(!shown->testOption(QAbstractPrintDialog::PrintCurrentPage),
+                QStringLiteral("no current page"));
             // Qt shows its page ranges, odd/even page set and page order all the same: none can
             // be used.
             for (const char *name :
                 { "printRange", "from", "to", "pagesRadioButton", "pagesLineEdit",
                     "printCurrentPage", "printSelection", "pageSetCombo", "reverse" }) {
                 auto *control = shown->findChild<QWidget *>(QLatin1String(name));
-                QVERIFY2(control && !control->isEnabled(), name);
+                check(control && !control->isEnabled(),
+                    QStringLiteral("%1 is there and disabled").arg(QLatin1String(name)));
             }
             // No CUPS here, so no queue to list: nothing to print on.
             auto *buttons = shown->findChild<QDialogButtonBox *>();
-            QVERIFY(buttons && buttons->button(QDialogButtonBox::Ok));
-            QVERIFY(!buttons->button(QDialogButtonBox::Ok)->isEnabled());
+            QPushButton *ok = buttons ? buttons->button(QDialogButtonBox::Ok) : nullptr;
+            check(ok && !ok->isEnabled(), QStringLiteral("OK is there and disabled"));
             accept ? shown->accept() : shown->reject();
         });
-        QCOMPARE(dialog.execute(printer), accept);
+        answer.start(0);
+        const bool accepted = dialog.execute(printer);
         QVERIFY(seen);
+        QVERIFY2(wrong.isEmpty(), qPrintable(wrong.join(QStringLiteral("; "))));
+        QCOMPARE(accepted, accept);
     }
 }
 

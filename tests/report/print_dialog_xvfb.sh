@@ -13,13 +13,14 @@
 # 3. The page's origin: the top-left corner of the printable area (the PPD's imageable area) of
 #    the queue chosen in the dialog, with no margin of the program's own; what is set in the
 #    dialog's Properties (orientation, margins) holds.
-# Needs root for cupsd and cups-pdf, and Xvfb, xdotool and openbox: exits 77 (skipped) without.
+# Needs root for cupsd and cups-pdf, and Xvfb, xdotool and openbox: skipped without them, failed
+# for want of them under CI=true (skip_or_fail).
 set -euo pipefail
 probe="$1"
 here="$(cd "$(dirname "$0")" && pwd)"
 . "$here/private_cupsd.sh"
 for tool in Xvfb xdotool openbox xprop xdpyinfo; do
-    command -v "$tool" > /dev/null || skip "$tool is not installed"
+    command -v "$tool" > /dev/null || skip_or_fail "$tool is not installed"
 done
 
 xvfb_pid=""

@@ -2,8 +2,8 @@
 # "Print results" end to end through CUPS. Starts a cupsd of its own (private_cupsd.sh), adds a
 # cups-pdf queue, presses "Print results" on the worked example with print_e2e_driver (the real
 # QPrinter, the dialog answered OK) and reads the PDF that cups-pdf writes back with pdftotext.
-# Also checks the failures CUPS can cause. Needs root for cupsd and cups-pdf: exits 77 (skipped)
-# without it.
+# Also checks the failures CUPS can cause. Needs root for cupsd and cups-pdf: skipped without it,
+# failed for want of it under CI=true.
 #
 #   print_e2e.sh DRIVER [--png FILE]    --png: also save the printed page as a PNG at 60 dpi
 set -euo pipefail

@@ -3,7 +3,8 @@
 # with a cups-pdf queue, "Print results" pressed by print_e2e_driver through the real QPrinter,
 # the PDF read back with pdftotext. The text, the numbers 1 to 20000 (about 110 KB), must come
 # back whole and in order, broken over many lines and pages, every page but the first and last
-# as full as the others. Needs root for cupsd and cups-pdf: exits 77 (skipped) without it.
+# as full as the others. Needs root for cupsd and cups-pdf: skipped without it, failed for want
+# of it under CI=true.
 #
 #   print_long_text_e2e.sh DRIVER
 set -euo pipefail

@@ -4,6 +4,7 @@
 #include "printer.h"
 #include "printer_text_device.h"
 #include "report_test_support.h"
+#include "skip_or_fail.h"
 
 #include <QPrinter>
 #include <QTemporaryDir>
@@ -163,7 +164,7 @@ void PrinterTest::deviceOutput_data()
 void PrinterTest::deviceOutput()
 {
     if (!havePdftotext())
-        QSKIP("pdftotext (poppler-utils) is not installed");
+        SKIP_OR_FAIL("pdftotext (poppler-utils) is not installed");
     QFETCH(QStringList, pieces);
     QFETCH(QStringList, expectedPages);
 
@@ -191,7 +192,7 @@ void PrinterTest::deviceOutput()
 void PrinterTest::overflowOntoSecondPage()
 {
     if (!havePdftotext())
-        QSKIP("pdftotext (poppler-utils) is not installed");
+        SKIP_OR_FAIL("pdftotext (poppler-utils) is not installed");
     const QString path = pdfPath(QStringLiteral("overflow"));
     PrinterObject printer([&] { return pdfPrinter(path); });
     printer.font().setPointSize(12);

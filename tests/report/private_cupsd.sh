@@ -1,11 +1,12 @@
 # A CUPS server of the test's own, sourced by the printing scripts: a private configuration and
 # spool in a temporary folder, listening on a socket there only, so a CUPS already running on
-# the machine is neither used nor disturbed. Needs root for cupsd and cups-pdf: skips (exit 77)
-# without it.
+# the machine is neither used nor disturbed. Needs root for cupsd and cups-pdf: without it, or
+# without one of its tools, skip_or_fail (../support/skip_or_fail.sh) skips the test, and under
+# CI=true fails it.
 #
-#   . private_cupsd.sh        defines skip, fail, start_private_cupsd, wait_for_jobs, new_pdfs,
-#                             mark_pdfs and the variables below; the caller's EXIT trap must call
-#                             stop_private_cupsd
+#   . private_cupsd.sh        defines skip_or_fail, fail, start_private_cupsd, wait_for_jobs,
+#                             new_pdfs, mark_pdfs and the variables below; the caller's EXIT trap
+#                             must call stop_private_cupsd
 #   start_private_cupsd       starts it in $work and exports CUPS_SERVER
 #   add_queue NAME [PPD-FILE] adds a cups-pdf queue NAME, with cups-pdf's own PPD or PPD-FILE
 #   pages_of PDF              prints the number of pages of PDF
@@ -15,21 +16,18 @@
 # $work     the temporary folder, removed by stop_private_cupsd
 # $out_dir  where cups-pdf writes its PDFs for the user who prints
 
-skip() {
-    echo "SKIPPED: $*"
-    exit 77
-}
+. "$(dirname "${BASH_SOURCE[0]}")/../support/skip_or_fail.sh"
 fail() {
     echo "FAILED: $*"
     exit 1
 }
 
 export PATH="$PATH:/usr/sbin:/sbin"
-[ "$(id -u)" -eq 0 ] || skip "cupsd and cups-pdf need root"
+[ "$(id -u)" -eq 0 ] || skip_or_fail "cupsd and cups-pdf need root"
 for tool in cupsd lpadmin lpstat cupsaccept cupsreject pdftotext pdftoppm pdftocairo pdfinfo; do
-    command -v "$tool" > /dev/null || skip "$tool is not installed"
+    command -v "$tool" > /dev/null || skip_or_fail "$tool is not installed"
 done
-[ -x /usr/lib/cups/backend/cups-pdf ] || skip "printer-driver-cups-pdf is not installed"
+[ -x /usr/lib/cups/backend/cups-pdf ] || skip_or_fail "printer-driver-cups-pdf is not installed"
 
 work="$(mktemp -d /tmp/print-e2e.XXXXXX)"
 cupsd_pid=""

@@ -3,6 +3,7 @@
 // line-by-line measure of the whole rest does, in proportional and monospaced fonts at screen
 // and printer resolution; and that a long text is broken where the width runs out.
 
+#include "required_font.h"
 #include "text_page_layout.h"
 
 #include <QFont>
@@ -194,6 +195,7 @@ class TextPageLayoutTest : public QObject
 {
     Q_OBJECT
 private Q_SLOTS:
+    void initTestCase();
     void placement_data();
     void placement();
     void sameAsLineByLine_data();
@@ -201,6 +203,12 @@ private Q_SLOTS:
     void charactersAreNeverSplit();
     void longTextBreaksWhereTheWidthRunsOut();
 };
+
+void TextPageLayoutTest::initTestCase()
+{
+    REQUIRE_FONT("DejaVu Sans Mono", "fonts-dejavu-core");
+    REQUIRE_FONT("DejaVu Sans", "fonts-dejavu-core");
+}
 
 void TextPageLayoutTest::placement_data()
 {

@@ -1,9 +1,10 @@
-# Sourced by the window tests that drive the real program on an X server of their own:
+# Sourced by the bash scripts that drive the real program on an X server of their own:
 #   start_x_server WIDTHxHEIGHT [DPI]
 #                                 a private Xvfb (-displayfd picks a free display) at DPI, 96
 #                                 unless given ("" keeps the server's own); sets DISPLAY
 #   start_openbox [MARGIN-BOTTOM] openbox as window manager, waiting until it manages the screen
-#   skip_without_openbox WANTED   exits 77 (skipped) when WANTED is not empty and openbox is missing
+#   skip_without_openbox WANTED   skip_or_fail (../support/skip_or_fail.sh) when WANTED is not
+#                                 empty and openbox is missing
 #   wait_for TENTHS WHAT EXPECTED MESSAGE
 #                                 waits up to TENTHS tenths of a second for the command WHAT to
 #                                 print EXPECTED; fails the test with MESSAGE when it never does
@@ -11,6 +12,7 @@
 #   outer WINDOW                  a framed window as "left top width height" (frame extents added)
 #   stop_session                  ends everything started here (also run on exit)
 # Every process started here is ended by its own id.
+. "$(dirname "${BASH_SOURCE[0]}")/../support/skip_or_fail.sh"
 session_work="$(mktemp -d)"
 session_pids=""
 app=""
@@ -47,8 +49,7 @@ start_x_server() {
 
 skip_without_openbox() {
     if [ -n "$1" ] && ! command -v openbox > /dev/null; then
-        echo "SKIPPED: openbox is not installed"
-        exit 77
+        skip_or_fail "openbox is not installed"
     fi
 }
 

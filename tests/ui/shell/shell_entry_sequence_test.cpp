@@ -1,3 +1,5 @@
+#include "skip_or_fail.h"
+
 #include <QFileInfo>
 #include <QProcess>
 #include <QRegularExpression>
@@ -63,7 +65,7 @@ void EntrySequenceTest::startupFailureNamesTheCodeThatRaisedIt()
     // With debug information, the offset leads back to the line of the probe that throws.
     const QString addr2line = QStandardPaths::findExecutable(QStringLiteral("addr2line"));
     if (addr2line.isEmpty())
-        QSKIP("addr2line is not installed");
+        SKIP_OR_FAIL("addr2line is not installed");
     QProcess lookup;
     lookup.start(addr2line,
         { QStringLiteral("-i"), QStringLiteral("-e"), QStringLiteral(SHELL_STARTUP_PROBE),
@@ -71,7 +73,7 @@ void EntrySequenceTest::startupFailureNamesTheCodeThatRaisedIt()
     QVERIFY(lookup.waitForFinished());
     const QString places = QString::fromUtf8(lookup.readAllStandardOutput());
     if (places.startsWith(u"??"))
-        QSKIP("the probe has no debug information");
+        SKIP_OR_FAIL("the probe has no debug information");
     QVERIFY2(places.contains(QStringLiteral("shell_startup_probe.cpp:")), qPrintable(places));
 }
 

@@ -3,8 +3,11 @@
 #include "application_title.h"
 #include "exceptions.h"
 #include "failure_box.h"
+#include "failure_description.h"
 #include "fpu_control.h"
+#include "startup_failure_box.h"
 
+#include <QCloseEvent>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -15,6 +18,8 @@
 
 using Throw = std::function<void()>;
 Q_DECLARE_METATYPE(Throw)
+using Dismiss = std::function<void(QMessageBox *)>;
+Q_DECLARE_METATYPE(Dismiss)
 
 namespace {
 
@@ -58,6 +63,10 @@ private Q_SLOTS:
     void failingHandlerShowsOneBox();
     void failureOutsideGuardedHandlerReachesBox();
     void realBoxRestoresFocus();
+    void everyWayOfClosingRestoresFocus_data();
+    void everyWayOfClosingRestoresFocus();
+    void startupFullStopRule_data();
+    void startupFullStopRule();
 };
 
 void FailureBoxTest::fullStopRule_data()
@@ -210,6 +219,92 @@ void FailureBoxTest::realBoxRestoresFocus()
     QVERIFY(shown.hasOwner);
     QTRY_COMPARE(QApplication::activeWindow(), &window);
     QCOMPARE(QApplication::focusWidget(), edit2);
+}
+
+void FailureBoxTest::everyWayOfClosingRestoresFocus_data()
+{
+    // clang-format off
+    QTest::addColumn<Dismiss>("dismiss");
+    QTest::newRow("OK clicked") << Dismiss([](QMessageBox *box) {
+        QTest::mouseClick(box->buttons().value(0), Qt::LeftButton);
+    });
+    QTest::newRow("Enter") << Dismiss([](QMessageBox *box) {
+        QTest::keyClick(box, Qt::Key_Return);
+    });
+    QTest::newRow("Escape") << Dismiss([](QMessageBox *box) {
+        QTest::keyClick(box, Qt::Key_Escape);
+    });
+    // The close button in the title bar reaches the box as the window system's close request.
+    QTest::newRow("close button") << Dismiss([](QMessageBox *box) {
+        QCloseEvent close;
+        QCoreApplication::sendEvent(box->windowHandle(), &close);
+    });
+    // clang-format on
+}
+
+void FailureBoxTest::everyWayOfClosingRestoresFocus()
+{
+    QFETCH(Dismiss, dismiss);
+    QWidget window;
+    auto *layout = new QVBoxLayout(&window);
+    auto *edit1 = new QLineEdit;
+    auto *edit2 = new QLineEdit;
+    auto *button = new QPushButton(QStringLiteral("Calculate Total"));
+    layout->addWidget(edit1);
+    layout->addWidget(edit2);
+    layout->addWidget(button);
+    Handlers handlers;
+    handlers.action = [] { throw EZeroDivide(); };
+    QObject::connect(
+        button, &QPushButton::clicked, &handlers, guarded(&handlers, &Handlers::Button1Click));
+    window.show();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    edit2->setFocus();
+
+    // A box that this way left open is closed all the same, so that the click returns and the
+    // test fails at once rather than at its time limit.
+    bool leftOpen = false;
+    whenMessageBoxShows([&](QMessageBox *box) {
+        dismiss(box);
+        if (box->isVisible()) {
+            leftOpen = true;
+            box->done(QMessageBox::Ok);
+        }
+    });
+    button->click();
+
+    QVERIFY(!leftOpen);
+    QTRY_COMPARE(QApplication::activeWindow(), &window);
+    QCOMPARE(QApplication::focusWidget(), edit2);
+}
+
+void FailureBoxTest::startupFullStopRule_data()
+{
+    // Unlike the failure message box, only a full stop itself keeps another one away.
+    // clang-format off
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<QString>("secondLine");
+    QTest::newRow("full stop") << "Done." << "Done.";
+    QTest::newRow("closing parenthesis") << "Failed (code 5)" << "Failed (code 5).";
+    QTest::newRow("percent sign") << "Rate above 100%" << "Rate above 100%.";
+    QTest::newRow("comma") << "One," << "One,.";
+    QTest::newRow("space") << "Trailing " << "Trailing .";
+    QTest::newRow("letter") << "Floating point overflow" << "Floating point overflow.";
+    QTest::newRow("question mark") << "Why?" << "Why?.";
+    QTest::newRow("two full stops") << "Wait.." << "Wait..";
+    QTest::newRow("non-ASCII") << QStringLiteral("Taux en ‰") << QStringLiteral("Taux en ‰.");
+    QTest::newRow("empty") << "" << "";
+    // clang-format on
+}
+
+void FailureBoxTest::startupFullStopRule()
+{
+    QFETCH(QString, message);
+    QFETCH(QString, secondLine);
+    const FailureDescription failure { QStringLiteral("EConvertError"), message };
+    QCOMPARE(startupFailureText(failure, QStringLiteral("compound-interest"), 0x2A5F0),
+        QStringLiteral("Exception EConvertError in module compound-interest at 000000000002A5F0.\n")
+            + secondLine + u'\n');
 }
 
 SHELL_TEST_MAIN(FailureBoxTest)

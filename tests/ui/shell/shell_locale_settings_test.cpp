@@ -169,19 +169,25 @@ void LocaleSettingsTest::systemLocaleFollowsEnvironment()
 
 void LocaleSettingsTest::localeChangeReloadsAsAWhole()
 {
+    // The test runs under de_DE (see main), so a reload gives the German settings, field by field.
     RegionalSettings stale;
     stale.decimalSeparator = u'x';
     stale.dateSeparator = u'x';
     stale.shortDatePattern = u"x";
     stale.longMonthNames[0] = u"x";
+    stale.longMonthNames[11] = u"x";
+    stale.shortDayNames[0] = u"x";
     stale.longDayNames[0] = u"x";
+    stale.longDayNames[6] = u"x";
     regionalSettings() = stale;
 
     QEvent localeChange(QEvent::LocaleChange);
     QCoreApplication::sendEvent(qApp, &localeChange);
 
-    QCOMPARE(settingsText(regionalSettings()), settingsText(loadRegionalSettings()));
-    QVERIFY(settingsText(regionalSettings()) != settingsText(stale));
+    QCOMPARE(settingsText(regionalSettings()),
+        QStringLiteral("decimal separator: ,\ndate separator: .\nshort date pattern: dd/mm/yy\n"
+                       "January: Januar\nDecember: Dezember\nSunday: So. Sonntag\n"
+                       "Saturday: Samstag\n"));
 }
 
 int main(int argc, char **argv)
@@ -190,6 +196,8 @@ int main(int argc, char **argv)
         std::fputs(settingsText(loadRegionalSettings()).toUtf8().constData(), stdout);
         return 0;
     }
+    // A locale of the test's own, whatever the machine's: the one a locale change reloads.
+    qputenv("LC_ALL", "de_DE.UTF-8");
     Application application(argc, argv);
     LocaleSettingsTest test;
     return QTest::qExec(&test, argc, argv);

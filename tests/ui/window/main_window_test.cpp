@@ -7,6 +7,7 @@
 #include "main_window.h"
 #include "modal_box.h"
 #include "proportional_layout.h"
+#include "required_font.h"
 #include "window_layout.h"
 
 #include <QFontInfo>
@@ -55,15 +56,27 @@ QList<QWidget *> controlsOf(TForm1 &form)
     return controls;
 }
 
+// Tahoma's cell height as the design measured it, at the pixel sizes the tests meet: its
+// usWinAscent of 2049 and usWinDescent of 423 (of 2048 units per em, read from fonts-wine's
+// tahoma.ttf), each scaled and rounded to whole pixels. 0 for a size not listed here.
+int tahomaCellHeight(int pixels)
+{
+    static const QHash<int, int> heights { { 11, 13 }, { 13, 16 }, { 21, 25 }, { 27, 33 } };
+    return heights.value(pixels);
+}
+
 // A label is as large as the layout makes it, and larger only where this platform's Tahoma
-// needs a few more pixels for its caption; Label9 keeps its size and clips.
+// needs a few more pixels for its caption; Label9 keeps its size and clips. An empty size, which
+// no label has, for a font size the table above does not know.
 QSize labelSize(const QLabel *label, const QSize &scaledSize)
 {
     if (label->objectName() == u"Label9")
         return scaledSize;
+    const int cellHeight = tahomaCellHeight(label->font().pixelSize());
+    if (cellHeight == 0)
+        return {};
     const QFontMetrics metrics(label->font());
-    return scaledSize.expandedTo(
-        QSize(metrics.horizontalAdvance(label->text()), textHeight(label->font())));
+    return scaledSize.expandedTo(QSize(metrics.horizontalAdvance(label->text()), cellHeight));
 }
 
 // The boxes shown while a test runs: message dialogs and failure boxes alike.
@@ -80,6 +93,7 @@ class MainWindowTest : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
+    void initTestCase();
     void init();
     void cleanup();
 
@@ -114,6 +128,13 @@ private:
     QList<BoxRecord> boxes_;
     ModalBoxPresenter previousPresenter_;
 };
+
+void MainWindowTest::initTestCase()
+{
+    // Every size below is Tahoma's; any other face would fail them for a reason they do not tell.
+    registerDesignFace();
+    REQUIRE_FONT("Tahoma", "fonts-wine");
+}
 
 void MainWindowTest::init()
 {
@@ -288,9 +309,10 @@ void MainWindowTest::windowSettings()
     const QMargins frame = form_->windowHandle()->frameMargins();
     QVERIFY(!frame.isNull());
     QCOMPARE(form_->maximumSize(), available.size().shrunkBy(frame));
-    QCOMPARE(form_->pos(),
-        centredOnDesktop(
-            form_->frameGeometry().size(), QGuiApplication::primaryScreen()->virtualGeometry()));
+    // Centred on the offscreen platform's one screen of 800 x 800: the framed window is
+    // 657 x 483, so 400 - 328 and 400 - 241, the halves truncated.
+    QCOMPARE(QGuiApplication::primaryScreen()->virtualGeometry(), QRect(0, 0, 800, 800));
+    QCOMPARE(form_->frameGeometry(), QRect(72, 159, 657, 483));
 }
 
 void MainWindowTest::layoutFollowsTheClientSize_data()
@@ -308,6 +330,7 @@ void MainWindowTest::layoutFollowsTheClientSize_data()
         << wide << "Button1" << QRect(32, 16, 216, 33) << 8 << 10;
     QTest::newRow("twice as wide: Label9")
         << wide << "Label9" << QRect(920, 424, 298, 30) << 8 << 10;
+    // A field is as high as its text plus 8: Tahoma 8 is 13 pixels high.
     QTest::newRow("twice as wide: Edit1") << wide << "Edit1" << QRect(38, 40, 210, 21) << 8 << 10;
     // 700 / 613 and 500 / 439: 8 and 10 points grow to 9.1 and 11.4, kept as 9 and 11.
     QTest::newRow("700 x 500: Panel3")
@@ -330,8 +353,6 @@ void MainWindowTest::layoutFollowsTheClientSize()
     resizeClient(client);
     QWidget *widget = clientAreaOf(*form_)->findChild<QWidget *>(control);
     QVERIFY(widget);
-    if (qobject_cast<EditField *>(widget))
-        geometry.setHeight(textHeight(widget->font()) + 8);
     QCOMPARE(widget->geometry(), geometry);
     QCOMPARE(form_->font().pixelSize(), pixelsForPoints(windowPoints));
     QCOMPARE(form_->Button1->font().pixelSize(), pixelsForPoints(windowPoints));

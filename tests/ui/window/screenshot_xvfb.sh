@@ -1,4 +1,4 @@
-#!/bin/sh
+#!/usr/bin/env bash
 # Shows the real window on a private X server and photographs it at the design client size
 # (613 x 439 inside the 20-pixel margin), at twice that size, and at the design size on a screen
 # of twice the pixel density (192 dpi, QT_SCALE_FACTOR=2). At both densities it also photographs

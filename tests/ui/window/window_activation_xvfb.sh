@@ -7,7 +7,8 @@
 #   again when the window comes back.
 # - The failure box, too, belongs to the main window and gives the focus back.
 #   window_activation_xvfb.sh PROGRAM PROBE [openbox]
-# Exits 77 (skipped) when openbox is asked for and not installed.
+# Skipped when openbox is asked for and not installed (skip_or_fail: under CI=true it fails
+# instead).
 set -euo pipefail
 program="$1"
 probe="$2"

@@ -1,10 +1,10 @@
-#!/bin/sh
+#!/usr/bin/env bash
 # The real window under a real window manager: openbox on a private X server of 1024 x 768, with
 # 40 pixels at the bottom kept free as a task bar would. The framed window (title bar and borders
 # included) is centred on the desktop when first shown, and cannot be dragged larger than the
 # screen less that bar.
 #   window_manager_xvfb.sh PROGRAM
-# Exits 77 (skipped) when openbox is not installed.
+# Skipped when openbox is not installed (skip_or_fail: under CI=true it fails instead).
 set -eu
 
 [ $# -eq 1 ] || { echo "usage: $0 PROGRAM" >&2; exit 2; }

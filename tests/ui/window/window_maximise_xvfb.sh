@@ -3,7 +3,7 @@
 # the bottom for a task bar: maximised, the framed window covers the work area exactly; restored,
 # it has its earlier size back; dragged larger, before and after, it stops at the work area.
 #   window_maximise_xvfb.sh PROGRAM PROBE
-# Exits 77 (skipped) when openbox is not installed.
+# Skipped when openbox is not installed (skip_or_fail: under CI=true it fails instead).
 set -euo pipefail
 program="$1"
 probe="$2"
