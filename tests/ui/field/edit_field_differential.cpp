@@ -178,6 +178,28 @@ const char *const menuActions[] = { "Undo", "Redo", "Cut", "Copy", "Paste", "Del
 
 constexpr QSize fieldSize(200, 24);
 
+QString keyText(int key, Qt::KeyboardModifiers modifiers)
+{
+    if (key >= Qt::Key_A && key <= Qt::Key_Z) {
+        if (modifiers & Qt::ControlModifier)
+            return QString(QChar(key - Qt::Key_A + 1));
+        const QChar letter(key);
+        return modifiers & Qt::ShiftModifier ? QString(letter) : QString(letter.toLower());
+    }
+    switch (key) {
+    case Qt::Key_Return:
+        return QStringLiteral("\r");
+    case Qt::Key_Backspace:
+        return QStringLiteral("\b");
+    case Qt::Key_Delete:
+        return QStringLiteral("\x7f");
+    case Qt::Key_Escape:
+        return QStringLiteral("\x1b");
+    default:
+        return QString();
+    }
+}
+
 class Generator
 {
 public:
@@ -363,9 +385,15 @@ private:
         Field &field = *field_;
         QClipboard *clipboard = QGuiApplication::clipboard();
         switch (op.type) {
-        case OpType::Key:
-            QTest::keyClick(&field, Qt::Key(op.key), op.modifiers);
+        case OpType::Key: {
+            // Sent as the platform sends them, with the text a keyboard gives alongside.
+            const QString text = keyText(op.key, op.modifiers);
+            QKeyEvent press(QEvent::KeyPress, op.key, op.modifiers, text);
+            QApplication::sendEvent(&field, &press);
+            QKeyEvent release(QEvent::KeyRelease, op.key, op.modifiers, text);
+            QApplication::sendEvent(&field, &release);
             break;
+        }
         case OpType::Type: {
             // One key event for each code point, as a keyboard sends a combining mark apart.
             const QList<uint> codes = op.text.toUcs4();
@@ -636,11 +664,20 @@ std::vector<Op> shrink(std::vector<Op> ops, const QString &kind, int budget)
     return ops;
 }
 
+// QLineEdit warns of every out-of-range setSelection the random operations make; the list of
+// differences is what this program prints.
+void quietMessages(QtMsgType type, const QMessageLogContext &, const QString &message)
+{
+    if (type != QtDebugMsg && !message.startsWith(QLatin1String("QLineEdit::setSelection")))
+        std::fprintf(stderr, "%s\n", qPrintable(message));
+}
+
 } // namespace
 
 int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
+    qInstallMessageHandler(quietMessages);
     registerDesignFace();
     // No drag ever starts: a drag's nested event loop would wait for a user.
     QApplication::setStartDragDistance(1 << 20);
