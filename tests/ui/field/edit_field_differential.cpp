@@ -131,11 +131,24 @@ QString describe(const Op &op)
         return name + at;
     case OpType::MenuAction:
         return name + u' ' + op.text;
-    case OpType::InputMethod:
-        return QStringLiteral("%1 %2 commit %3 preedit %4 (%5,%6)")
-            .arg(name, QString::fromLatin1(imNames[op.key]), visible(op.text), visible(op.preedit))
-            .arg(op.a)
-            .arg(op.b);
+    case OpType::InputMethod: {
+        const QString kind = name + u' ' + QString::fromLatin1(imNames[op.key]);
+        switch (ImKind(op.key)) {
+        case ImKind::Commit:
+            return kind + u' ' + visible(op.text);
+        case ImKind::Preedit:
+            return kind + u' ' + visible(op.preedit.isEmpty() ? QStringLiteral("ka") : op.preedit);
+        case ImKind::CommitReplacing:
+            return kind + QStringLiteral(" %1 over (%2, %3)").arg(visible(op.text)).arg(-op.b).arg(op.b + 1);
+        case ImKind::SelectionAttribute:
+            return kind + QStringLiteral(" (%1, %2)").arg(op.a).arg(op.b);
+        case ImKind::DeleteOnly:
+            return kind + QStringLiteral(" (%1, %2)").arg(-op.b).arg(op.b);
+        case ImKind::Nothing:
+            return kind;
+        }
+        return kind;
+    }
     case OpType::Focus:
         return name + u' ' + QString::fromLatin1(focusNames[op.key]);
     case OpType::SetSelection:
