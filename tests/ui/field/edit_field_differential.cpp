@@ -369,17 +369,28 @@ public:
         window_.activateWindow();
         if (!QTest::qWaitForWindowActive(&window_))
             qWarning("the test window did not become active");
+        reset();
+    }
+
+    // Back to an empty field without the focus and without undo history, so that one window
+    // serves every run: a new window costs a round trip to the X server.
+    void reset()
+    {
+        if (pressed_)
+            QTest::mouseRelease(field_, Qt::LeftButton, {}, QPoint(1, 1));
+        pressed_ = false;
+        // Of the two windows only one can be active on a real display: the one under test.
+        window_.activateWindow();
+        if (!QTest::qWaitForWindowActive(&window_))
+            qWarning("the test window did not become active");
+        QInputMethodEvent end;
+        QApplication::sendEvent(field_, &end);
         button_->setFocus(Qt::OtherFocusReason);
+        field_->setText(QString());
         QGuiApplication::clipboard()->setText(QStringLiteral("clip"));
         if (QGuiApplication::clipboard()->supportsSelection())
             QGuiApplication::clipboard()->setText(QStringLiteral("prime"), QClipboard::Selection);
     }
-    ~Bench()
-    {
-        if (pressed_)
-            QTest::mouseRelease(field_, Qt::LeftButton, {}, QPoint(1, 1));
-    }
-
     Observed apply(const Op &op)
     {
         watch_.reasons.clear();
@@ -631,23 +642,33 @@ struct Difference
 
 int stepsSpent = 0;
 
-// Runs `ops` on both and returns the first difference, up to the operation that shows it.
-Difference firstDifference(const std::vector<Op> &ops)
+struct Benches
 {
     Bench<QLineEdit> line;
     Bench<EditField> field;
+};
+Benches *benches = nullptr;
+
+// Runs `ops` on both and returns the first difference, up to the operation that shows it.
+Difference firstDifference(const std::vector<Op> &ops)
+{
+    // The whole sequence on one, then on the other, each in its own active window.
+    std::vector<Observed> expected;
+    benches->line.reset();
+    for (const Op &op : ops)
+        expected.push_back(benches->line.apply(op));
+    benches->field.reset();
     for (int step = 0; step < int(ops.size()); ++step) {
-        ++stepsSpent;
-        const Observed expected = line.apply(ops[step]);
-        const Observed actual = field.apply(ops[step]);
-        for (std::size_t i = 0; i < expected.size() && i < actual.size(); ++i) {
-            if (expected[i] != actual[i]) {
-                const QString kind = QString::fromLatin1(expected[i].first) + QStringLiteral(" after ")
+        stepsSpent += 2;
+        const Observed actual = benches->field.apply(ops[step]);
+        for (std::size_t i = 0; i < expected[step].size() && i < actual.size(); ++i) {
+            if (expected[step][i] != actual[i]) {
+                const QString kind = QString::fromLatin1(actual[i].first) + QStringLiteral(" after ")
                     + QString::fromLatin1(opNames[int(ops[step].type)]);
-                return { kind, step, expected[i].second, actual[i].second };
+                return { kind, step, expected[step][i].second, actual[i].second };
             }
         }
-        if (expected.size() != actual.size())
+        if (expected[step].size() != actual.size())
             return { QStringLiteral("caret rectangle (right-to-left) presence"), step, {}, {} };
     }
     return {};
@@ -714,6 +735,8 @@ int main(int argc, char **argv)
     for (const Intended &entry : intended)
         std::printf("  - %s: %s\n", entry.what, entry.why);
 
+    Benches both;
+    benches = &both;
     Generator generator(seed);
     std::map<QString, std::vector<Op>> found;
     std::map<QString, Difference> shown;
