@@ -676,8 +676,11 @@ Difference firstDifference(const std::vector<Op> &ops)
 
 // Delta debugging: drops chunks of operations, halving the chunk, while the same kind of
 // difference still shows.
-std::vector<Op> shrink(std::vector<Op> ops, const QString &kind, int budget)
+// `shown` keeps the difference as the kept sequence showed it: on a real display a run can differ
+// from the next in timing, so the sequence is not run again for its report.
+std::vector<Op> shrink(std::vector<Op> ops, Difference *shown, int budget)
 {
+    const QString kind = shown->kind;
     for (std::size_t chunk = ops.size() / 2; chunk >= 1 && stepsSpent < budget;) {
         bool dropped = false;
         for (std::size_t start = 0; start + chunk <= ops.size() && stepsSpent < budget;) {
@@ -687,6 +690,7 @@ std::vector<Op> shrink(std::vector<Op> ops, const QString &kind, int budget)
             if (difference.kind == kind) {
                 candidate.resize(difference.step + 1);
                 ops = std::move(candidate);
+                *shown = difference;
                 dropped = true;
             } else {
                 start += chunk;
@@ -746,12 +750,13 @@ int main(int argc, char **argv)
         std::vector<Op> ops;
         for (int i = 0; i < 40; ++i)
             ops.push_back(generator.next());
-        const Difference difference = firstDifference(ops);
+        Difference difference = firstDifference(ops);
         if (difference.step < 0 || found.count(difference.kind))
             continue;
         ops.resize(difference.step + 1);
-        found[difference.kind] = shrink(ops, difference.kind, budget);
-        shown[difference.kind] = firstDifference(found[difference.kind]);
+        const QString kind = difference.kind;
+        found[kind] = shrink(ops, &difference, budget);
+        shown[kind] = difference;
     }
 
     std::printf("\n%zu kinds of difference (%d operations run):\n", found.size(), stepsSpent);
