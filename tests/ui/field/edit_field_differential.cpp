@@ -1,0 +1,773 @@
+// The window's text field against a real QLineEdit under the same random operations: keys with
+// every modifier, typing of any script, the mouse, the clipboard and the primary selection, the
+// context menu, input methods, the focus and the programmatic API. After every step it compares
+// what a user or a screen reader can observe, and prints each kind of difference once, shrunk to
+// the shortest sequence that still shows it.
+//
+// Usage: edit_field_differential [--seed N] [--steps N]   (or EDIT_FIELD_SEED, EDIT_FIELD_STEPS)
+// Runs on any platform plugin: QT_QPA_PLATFORM=offscreen, or xcb under Xvfb for the primary
+// selection.
+
+#include "design_font.h"
+#include "edit_field.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QCommandLineParser>
+#include <QInputMethodEvent>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QRandomGenerator>
+#include <QTest>
+#include <QTextBoundaryFinder>
+
+#include <algorithm>
+#include <cstdio>
+#include <functional>
+#include <map>
+#include <memory>
+
+namespace {
+
+enum class OpType {
+    Key,
+    Type,
+    Press,
+    Move,
+    Release,
+    Click,
+    DoubleClick,
+    TripleClick,
+    MiddleClick,
+    SetClipboard,
+    MenuAction,
+    InputMethod,
+    Focus,
+    SetText,
+    Insert,
+    SetSelection,
+    SelectAll,
+    Deselect,
+    Undo,
+    Redo,
+    Cut,
+    Copy,
+    Paste,
+    SetCursorPosition,
+};
+
+const char *const opNames[] = { "key", "type", "press", "move", "release", "click", "double-click",
+    "triple-click", "middle-click", "set-clipboard", "menu", "input-method", "focus", "setText",
+    "insert", "setSelection", "selectAll", "deselect", "undo", "redo", "cut", "copy", "paste",
+    "setCursorPosition" };
+
+enum class ImKind { Commit, Preedit, CommitReplacing, Nothing, SelectionAttribute, DeleteOnly };
+const char *const imNames[] = { "commit", "preedit", "commit-replacing", "nothing",
+    "selection-attribute", "delete-only" };
+
+enum class FocusKind { Tab, Backtab, Other, Shortcut, ActiveWindow, Popup, ClickOther, Leave };
+const char *const focusNames[] = { "Tab from the button", "Backtab from the button",
+    "setFocus(Other)", "setFocus(Shortcut)", "setFocus(ActiveWindow)", "setFocus(Popup)",
+    "click on the button", "focus to the button" };
+
+struct Op
+{
+    OpType type = OpType::Key;
+    int key = 0; // key, or the input-method or focus kind
+    Qt::KeyboardModifiers modifiers;
+    QPoint point; // in the field's coordinates
+    int a = 0;
+    int b = 0;
+    QString text;
+    QString preedit;
+};
+
+QString visible(const QString &text)
+{
+    QString shown;
+    for (const QChar c : text)
+        shown += c.isPrint() && c != u'\\' ? QString(c)
+                                         : QStringLiteral("\\u%1").arg(uint(c.unicode()), 4, 16, QChar(u'0'));
+    return u'"' + shown + u'"';
+}
+
+QString modifierNames(Qt::KeyboardModifiers modifiers)
+{
+    QString names;
+    if (modifiers & Qt::ControlModifier)
+        names += QStringLiteral("Ctrl+");
+    if (modifiers & Qt::AltModifier)
+        names += QStringLiteral("Alt+");
+    if (modifiers & Qt::MetaModifier)
+        names += QStringLiteral("Meta+");
+    if (modifiers & Qt::ShiftModifier)
+        names += QStringLiteral("Shift+");
+    return names;
+}
+
+QString describe(const Op &op)
+{
+    const QString name = QString::fromLatin1(opNames[int(op.type)]);
+    const QString at = QStringLiteral(" at (%1,%2)").arg(op.point.x()).arg(op.point.y());
+    switch (op.type) {
+    case OpType::Key:
+        return name + u' ' + modifierNames(op.modifiers) + QKeySequence(op.key).toString();
+    case OpType::Type:
+    case OpType::SetText:
+    case OpType::Insert:
+        return name + u' ' + visible(op.text);
+    case OpType::SetClipboard:
+        return name + (op.a ? QStringLiteral(" (selection) ") : QStringLiteral(" ")) + visible(op.text);
+    case OpType::Press:
+    case OpType::Click:
+        return name + u' ' + modifierNames(op.modifiers) + at;
+    case OpType::Move:
+    case OpType::Release:
+    case OpType::DoubleClick:
+    case OpType::TripleClick:
+    case OpType::MiddleClick:
+        return name + at;
+    case OpType::MenuAction:
+        return name + u' ' + op.text;
+    case OpType::InputMethod: {
+        const QString kind = name + u' ' + QString::fromLatin1(imNames[op.key]);
+        switch (ImKind(op.key)) {
+        case ImKind::Commit:
+            return kind + u' ' + visible(op.text);
+        case ImKind::Preedit:
+            return kind + u' ' + visible(op.preedit.isEmpty() ? QStringLiteral("ka") : op.preedit);
+        case ImKind::CommitReplacing:
+            return kind + QStringLiteral(" %1 over (%2, %3)").arg(visible(op.text)).arg(-op.b).arg(op.b + 1);
+        case ImKind::SelectionAttribute:
+            return kind + QStringLiteral(" (%1, %2)").arg(op.a).arg(op.b);
+        case ImKind::DeleteOnly:
+            return kind + QStringLiteral(" (%1, %2)").arg(-op.b).arg(op.b);
+        case ImKind::Nothing:
+            return kind;
+        }
+        return kind;
+    }
+    case OpType::Focus:
+        return name + u' ' + QString::fromLatin1(focusNames[op.key]);
+    case OpType::SetSelection:
+        return QStringLiteral("%1(%2, %3)").arg(name).arg(op.a).arg(op.b);
+    case OpType::SetCursorPosition:
+        return QStringLiteral("%1(%2)").arg(name).arg(op.a);
+    default:
+        return name;
+    }
+}
+
+// Pieces of text the random operations are made of: figures, words, marks that combine with the
+// letter before them, emoji of one and of several code points, right-to-left words and controls.
+const QString pieces[] = {
+    QStringLiteral("5851.562"),
+    QStringLiteral("one two"),
+    QStringLiteral("three-four, five"),
+    QStringLiteral("x"),
+    QStringLiteral(" "),
+    QStringLiteral("e\u0301"),
+    QStringLiteral("\u0301"),
+    QStringLiteral("\U0001F44D"),
+    QStringLiteral("\U0001F468\u200D\U0001F469\u200D\U0001F467"),
+    QStringLiteral("\u05E9\u05DC\u05D5\u05DD \u05E2\u05D5\u05DC\u05DD"),
+    QStringLiteral("\u0645\u0631\u062D\u0628\u0627"),
+    QStringLiteral("\u200F"),
+    QStringLiteral("\t"),
+    QStringLiteral("\u0001"),
+    QStringLiteral("\n"),
+};
+
+const int keys[] = { Qt::Key_Left, Qt::Key_Right, Qt::Key_Up, Qt::Key_Down, Qt::Key_Home,
+    Qt::Key_End, Qt::Key_Backspace, Qt::Key_Delete, Qt::Key_Insert, Qt::Key_PageUp,
+    Qt::Key_PageDown, Qt::Key_Return, Qt::Key_Escape, Qt::Key_A, Qt::Key_C, Qt::Key_V, Qt::Key_X,
+    Qt::Key_Z, Qt::Key_Y, Qt::Key_K, Qt::Key_U, Qt::Key_W, Qt::Key_E, Qt::Key_B, Qt::Key_F,
+    Qt::Key_D, Qt::Key_H, Qt::Key_Copy, Qt::Key_Paste, Qt::Key_Cut, Qt::Key_Undo, Qt::Key_Redo };
+
+const char *const menuActions[] = { "Undo", "Redo", "Cut", "Copy", "Paste", "Delete",
+    "Select All" };
+
+constexpr QSize fieldSize(200, 24);
+
+QString keyText(int key, Qt::KeyboardModifiers modifiers)
+{
+    if (key >= Qt::Key_A && key <= Qt::Key_Z) {
+        if (modifiers & Qt::ControlModifier)
+            return QString(QChar(key - Qt::Key_A + 1));
+        const QChar letter(key);
+        return modifiers & Qt::ShiftModifier ? QString(letter) : QString(letter.toLower());
+    }
+    switch (key) {
+    case Qt::Key_Return:
+        return QStringLiteral("\r");
+    case Qt::Key_Backspace:
+        return QStringLiteral("\b");
+    case Qt::Key_Delete:
+        return QStringLiteral("\x7f");
+    case Qt::Key_Escape:
+        return QStringLiteral("\x1b");
+    default:
+        return QString();
+    }
+}
+
+class Generator
+{
+public:
+    explicit Generator(quint64 seed) : random_(seed) { }
+
+    Op next()
+    {
+        Op op;
+        op.type = OpType(bounded(int(OpType::SetCursorPosition) + 1));
+        op.modifiers = modifiers();
+        op.text = someText();
+        op.point = QPoint(bounded(-10, fieldSize.width() + 10), fieldSize.height() / 2);
+        op.a = bounded(-2, 24);
+        op.b = bounded(-6, 12);
+        switch (op.type) {
+        case OpType::Key:
+            op.key = keys[bounded(std::size(keys))];
+            break;
+        case OpType::Type:
+            op.text = pieces[bounded(std::size(pieces))];
+            break;
+        case OpType::Move:
+        case OpType::Release:
+            // Above, inside or below the field: a drag that leaves it selects to an end.
+            op.point.setY(std::array { -20, fieldSize.height() / 2, fieldSize.height() + 20 }[bounded(3)]);
+            break;
+        case OpType::Press:
+        case OpType::Click:
+            op.modifiers &= Qt::ShiftModifier;
+            break;
+        case OpType::SetClipboard:
+            op.a = bounded(2);
+            break;
+        case OpType::MenuAction:
+            op.text = QString::fromLatin1(menuActions[bounded(std::size(menuActions))]);
+            break;
+        case OpType::InputMethod:
+            op.key = bounded(int(std::size(imNames)));
+            op.preedit = bounded(2) ? pieces[bounded(std::size(pieces))] : QString();
+            op.b = bounded(0, 6);
+            break;
+        case OpType::Focus:
+            op.key = bounded(int(std::size(focusNames)));
+            break;
+        default:
+            break;
+        }
+        return op;
+    }
+
+private:
+    int bounded(qsizetype high) { return int(random_.bounded(int(high))); }
+    int bounded(int low, int high) { return int(random_.bounded(low, high)); }
+    Qt::KeyboardModifiers modifiers()
+    {
+        const int bits = bounded(16);
+        Qt::KeyboardModifiers result;
+        result.setFlag(Qt::ShiftModifier, bits & 1);
+        result.setFlag(Qt::ControlModifier, bits & 2);
+        result.setFlag(Qt::AltModifier, bits & 4);
+        result.setFlag(Qt::MetaModifier, bits & 8);
+        return result;
+    }
+    QString someText()
+    {
+        QString text;
+        for (int count = bounded(4); count > 0; --count)
+            text += pieces[bounded(std::size(pieces))];
+        return text;
+    }
+
+    QRandomGenerator random_;
+};
+
+// What a user or a screen reader can observe, by name, in a fixed order.
+using Observed = std::vector<std::pair<const char *, QString>>;
+
+// Differences that are ours on purpose, each with its reason. Each one makes the QLineEdit do
+// what the field is meant to do, after the operation that shows it, so that later steps still
+// compare like with like.
+struct Intended
+{
+    const char *what;
+    const char *why;
+};
+const Intended intended[] = {
+    { "the whole text is selected when the focus comes other than by a mouse click, with the "
+      "window or back from a popup",
+        "a figure is replaced by typing over it, whichever way the user entered the field" },
+    { "the selection is hidden while the field has no focus",
+        "only the field being edited shows a selection; this shows in painting only, which this "
+        "test does not compare" },
+    { "no length limit (QLineEdit's maxLength is 32767)",
+        "a field holds whatever is pasted into it; the QLineEdit here is given the largest limit" },
+};
+
+bool selectsAllOnFocusIn(Qt::FocusReason reason)
+{
+    return reason != Qt::MouseFocusReason && reason != Qt::ActiveWindowFocusReason
+        && reason != Qt::PopupFocusReason;
+}
+
+// Records the focus-in reasons a widget receives during one operation.
+class FocusWatch : public QObject
+{
+public:
+    std::vector<Qt::FocusReason> reasons;
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::FocusIn)
+            reasons.push_back(static_cast<QFocusEvent *>(event)->reason());
+        return false;
+    }
+};
+
+QString menuState(QMenu *menu)
+{
+    QStringList entries;
+    for (QAction *action : menu->actions()) {
+        if (action->isSeparator())
+            continue;
+        QString text = action->text().section(u'\t', 0, 0);
+        text.remove(u'&');
+        entries << text + (action->isEnabled() ? QString() : QStringLiteral(" (disabled)"));
+    }
+    return entries.join(QStringLiteral(", "));
+}
+
+bool hasRightToLeft(const QString &text)
+{
+    return std::any_of(text.begin(), text.end(), [](QChar c) {
+        return c.direction() == QChar::DirR || c.direction() == QChar::DirAL;
+    });
+}
+
+// One field in a window of its own, with a button to take the focus away.
+template<typename Field> class Bench
+{
+public:
+    Bench()
+    {
+        window_.resize(320, 160);
+        window_.setFont(designFont(8));
+        field_ = new Field(&window_);
+        field_->setGeometry(QRect(QPoint(40, 60), fieldSize));
+        button_ = new QPushButton(QStringLiteral("Other"), &window_);
+        button_->setGeometry(40, 120, 80, 24);
+        if constexpr (std::is_same_v<Field, QLineEdit>) {
+            field_->setMaxLength(std::numeric_limits<int>::max());
+            field_->setDragEnabled(true);
+        }
+        field_->installEventFilter(&watch_);
+        window_.show();
+        window_.activateWindow();
+        if (!QTest::qWaitForWindowActive(&window_))
+            qWarning("the test window did not become active");
+        reset();
+    }
+
+    // Back to an empty field without the focus and without undo history, so that one window
+    // serves every run: a new window costs a round trip to the X server.
+    void reset()
+    {
+        if (pressed_)
+            QTest::mouseRelease(field_, Qt::LeftButton, {}, QPoint(1, 1));
+        pressed_ = false;
+        // Of the two windows only one can be active on a real display: the one under test.
+        window_.activateWindow();
+        if (!QTest::qWaitForWindowActive(&window_))
+            qWarning("the test window did not become active");
+        QInputMethodEvent end;
+        QApplication::sendEvent(field_, &end);
+        button_->setFocus(Qt::OtherFocusReason);
+        field_->setText(QString());
+        QGuiApplication::clipboard()->setText(QStringLiteral("clip"));
+        if (QGuiApplication::clipboard()->supportsSelection())
+            QGuiApplication::clipboard()->setText(QStringLiteral("prime"), QClipboard::Selection);
+    }
+    Observed apply(const Op &op)
+    {
+        watch_.reasons.clear();
+        QString menu;
+        perform(op, &menu);
+        if constexpr (std::is_same_v<Field, QLineEdit>) {
+            if (std::any_of(watch_.reasons.begin(), watch_.reasons.end(), selectsAllOnFocusIn))
+                field_->selectAll();
+        }
+        return observe(menu);
+    }
+
+private:
+    void perform(const Op &op, QString *menu)
+    {
+        Field &field = *field_;
+        QClipboard *clipboard = QGuiApplication::clipboard();
+        switch (op.type) {
+        case OpType::Key: {
+            // Sent as the platform sends them, with the text a keyboard gives alongside.
+            const QString text = keyText(op.key, op.modifiers);
+            QKeyEvent press(QEvent::KeyPress, op.key, op.modifiers, text);
+            QApplication::sendEvent(&field, &press);
+            QKeyEvent release(QEvent::KeyRelease, op.key, op.modifiers, text);
+            QApplication::sendEvent(&field, &release);
+            break;
+        }
+        case OpType::Type: {
+            // One key event for each code point, as a keyboard sends a combining mark apart.
+            const QList<uint> codes = op.text.toUcs4();
+            for (const uint code : codes) {
+                const QString text = QString::fromUcs4(reinterpret_cast<const char32_t *>(&code), 1);
+                QKeyEvent press(QEvent::KeyPress, 0, op.modifiers & Qt::ShiftModifier, text);
+                QApplication::sendEvent(&field, &press);
+                QKeyEvent release(QEvent::KeyRelease, 0, op.modifiers & Qt::ShiftModifier, text);
+                QApplication::sendEvent(&field, &release);
+            }
+            break;
+        }
+        case OpType::Press:
+            if (pressed_)
+                QTest::mouseRelease(&field, Qt::LeftButton, {}, op.point);
+            QTest::mousePress(&field, Qt::LeftButton, op.modifiers, op.point);
+            pressed_ = true;
+            break;
+        case OpType::Move:
+            QTest::mouseMove(&field, op.point);
+            break;
+        case OpType::Release:
+            if (pressed_)
+                QTest::mouseRelease(&field, Qt::LeftButton, {}, op.point);
+            pressed_ = false;
+            break;
+        case OpType::Click:
+        case OpType::DoubleClick:
+        case OpType::TripleClick:
+        case OpType::MiddleClick:
+            if (pressed_)
+                QTest::mouseRelease(&field, Qt::LeftButton, {}, op.point);
+            pressed_ = false;
+            if (op.type == OpType::MiddleClick)
+                QTest::mouseClick(&field, Qt::MiddleButton, {}, op.point);
+            else if (op.type == OpType::Click)
+                QTest::mouseClick(&field, Qt::LeftButton, op.modifiers, op.point);
+            else
+                QTest::mouseDClick(&field, Qt::LeftButton, {}, op.point);
+            if (op.type == OpType::TripleClick) {
+                // The third press comes within the double-click interval, as a user's does.
+                QTest::mousePress(&field, Qt::LeftButton, {}, op.point, 1);
+                QTest::mouseRelease(&field, Qt::LeftButton, {}, op.point, 1);
+            }
+            break;
+        case OpType::SetClipboard:
+            if (op.a == 0 || clipboard->supportsSelection())
+                clipboard->setText(op.text, op.a ? QClipboard::Selection : QClipboard::Clipboard);
+            break;
+        case OpType::MenuAction: {
+            std::unique_ptr<QMenu> contextMenu(field.createStandardContextMenu());
+            *menu = menuState(contextMenu.get());
+            for (QAction *action : contextMenu->actions()) {
+                if (action->text().section(u'\t', 0, 0).remove(u'&') == op.text)
+                    action->trigger();
+            }
+            break;
+        }
+        case OpType::InputMethod:
+            sendInputMethod(op);
+            break;
+        case OpType::Focus:
+            focus(FocusKind(op.key));
+            break;
+        case OpType::SetText:
+            field.setText(op.text);
+            break;
+        case OpType::Insert:
+            field.insert(op.text);
+            break;
+        case OpType::SetSelection:
+            field.setSelection(op.a, op.b);
+            break;
+        case OpType::SelectAll:
+            field.selectAll();
+            break;
+        case OpType::Deselect:
+            field.deselect();
+            break;
+        case OpType::Undo:
+            field.undo();
+            break;
+        case OpType::Redo:
+            field.redo();
+            break;
+        case OpType::Cut:
+            field.cut();
+            break;
+        case OpType::Copy:
+            field.copy();
+            break;
+        case OpType::Paste:
+            field.paste();
+            break;
+        case OpType::SetCursorPosition:
+            field.setCursorPosition(op.a);
+            break;
+        }
+    }
+
+    // As an input method sends them: a commit, a pre-edit with its caret and format, a commit
+    // that replaces text around the caret, an empty event ending a composition, a selection set
+    // through a Selection attribute, and a deletion without a commit.
+    void sendInputMethod(const Op &op)
+    {
+        QList<QInputMethodEvent::Attribute> attributes;
+        QString preedit = op.preedit;
+        switch (ImKind(op.key)) {
+        case ImKind::Preedit:
+            if (preedit.isEmpty())
+                preedit = QStringLiteral("ka");
+            attributes << QInputMethodEvent::Attribute(
+                QInputMethodEvent::Cursor, int(preedit.size()), 1)
+                       << QInputMethodEvent::Attribute(
+                              QInputMethodEvent::TextFormat, 0, int(preedit.size()), QTextCharFormat());
+            break;
+        case ImKind::SelectionAttribute:
+            preedit.clear();
+            attributes << QInputMethodEvent::Attribute(
+                QInputMethodEvent::Selection, op.a, op.b, QVariant());
+            break;
+        default:
+            preedit.clear();
+            break;
+        }
+        QInputMethodEvent event(preedit, attributes);
+        switch (ImKind(op.key)) {
+        case ImKind::Commit:
+            event.setCommitString(op.text);
+            break;
+        case ImKind::CommitReplacing:
+            event.setCommitString(op.text, -op.b, op.b + 1);
+            break;
+        case ImKind::DeleteOnly:
+            event.setCommitString(QString(), -op.b, op.b);
+            break;
+        default:
+            break;
+        }
+        QApplication::sendEvent(field_, &event);
+    }
+
+    void focus(FocusKind kind)
+    {
+        switch (kind) {
+        case FocusKind::Tab:
+            button_->setFocus(Qt::OtherFocusReason);
+            QTest::keyClick(button_, Qt::Key_Tab);
+            break;
+        case FocusKind::Backtab:
+            button_->setFocus(Qt::OtherFocusReason);
+            QTest::keyClick(button_, Qt::Key_Backtab, Qt::ShiftModifier);
+            break;
+        case FocusKind::Other:
+            field_->setFocus(Qt::OtherFocusReason);
+            break;
+        case FocusKind::Shortcut:
+            field_->setFocus(Qt::ShortcutFocusReason);
+            break;
+        case FocusKind::ActiveWindow:
+            field_->setFocus(Qt::ActiveWindowFocusReason);
+            break;
+        case FocusKind::Popup:
+            field_->setFocus(Qt::PopupFocusReason);
+            break;
+        case FocusKind::ClickOther:
+            QTest::mouseClick(button_, Qt::LeftButton);
+            break;
+        case FocusKind::Leave:
+            button_->setFocus(Qt::OtherFocusReason);
+            break;
+        }
+    }
+
+    Observed observe(const QString &menu) const
+    {
+        const Field &field = *field_;
+        QClipboard *clipboard = QGuiApplication::clipboard();
+        const auto query = [&](Qt::InputMethodQuery which) {
+            return field.inputMethodQuery(which).toString();
+        };
+        Observed observed {
+            { "text", visible(field.text()) },
+            { "caret", QString::number(field.cursorPosition()) },
+            { "selection",
+                QStringLiteral("%1+%2").arg(field.selectionStart()).arg(field.selectedText().size()) },
+            { "undo available", QString::number(field.isUndoAvailable()) },
+            { "redo available", QString::number(field.isRedoAvailable()) },
+            { "clipboard", visible(clipboard->text()) },
+            { "primary selection",
+                clipboard->supportsSelection() ? visible(clipboard->text(QClipboard::Selection))
+                                               : QString() },
+            { "input-method surrounding text", visible(query(Qt::ImSurroundingText)) },
+            { "input-method cursor position", query(Qt::ImCursorPosition) },
+            { "input-method anchor position", query(Qt::ImAnchorPosition) },
+            { "input-method current selection", visible(query(Qt::ImCurrentSelection)) },
+            { "context menu", menu },
+        };
+        // Right-to-left text: the caret's place, to a pixel, tells whether the line is laid out
+        // from the right and the caret moves visually.
+        if (hasRightToLeft(field.text())) {
+            const QRect rect = field.inputMethodQuery(Qt::ImCursorRectangle).toRect();
+            observed.push_back({ "caret rectangle (right-to-left)", QString::number(rect.x() / 2) });
+        }
+        return observed;
+    }
+
+    QWidget window_;
+    Field *field_ = nullptr;
+    QPushButton *button_ = nullptr;
+    FocusWatch watch_;
+    bool pressed_ = false;
+};
+
+struct Difference
+{
+    QString kind;
+    int step = -1; // the operation after which it shows
+    QString line;
+    QString field;
+};
+
+int stepsSpent = 0;
+
+struct Benches
+{
+    Bench<QLineEdit> line;
+    Bench<EditField> field;
+};
+Benches *benches = nullptr;
+
+// Runs `ops` on both and returns the first difference, up to the operation that shows it.
+Difference firstDifference(const std::vector<Op> &ops)
+{
+    // The whole sequence on one, then on the other, each in its own active window.
+    std::vector<Observed> expected;
+    benches->line.reset();
+    for (const Op &op : ops)
+        expected.push_back(benches->line.apply(op));
+    benches->field.reset();
+    for (int step = 0; step < int(ops.size()); ++step) {
+        stepsSpent += 2;
+        const Observed actual = benches->field.apply(ops[step]);
+        for (std::size_t i = 0; i < expected[step].size() && i < actual.size(); ++i) {
+            if (expected[step][i] != actual[i]) {
+                const QString kind = QString::fromLatin1(actual[i].first) + QStringLiteral(" after ")
+                    + QString::fromLatin1(opNames[int(ops[step].type)]);
+                return { kind, step, expected[step][i].second, actual[i].second };
+            }
+        }
+        if (expected[step].size() != actual.size())
+            return { QStringLiteral("caret rectangle (right-to-left) presence"), step, {}, {} };
+    }
+    return {};
+}
+
+// Delta debugging: drops chunks of operations, halving the chunk, while the same kind of
+// difference still shows.
+// `shown` keeps the difference as the kept sequence showed it: on a real display a run can differ
+// from the next in timing, so the sequence is not run again for its report.
+std::vector<Op> shrink(std::vector<Op> ops, Difference *shown, int budget)
+{
+    const QString kind = shown->kind;
+    for (std::size_t chunk = ops.size() / 2; chunk >= 1 && stepsSpent < budget;) {
+        bool dropped = false;
+        for (std::size_t start = 0; start + chunk <= ops.size() && stepsSpent < budget;) {
+            std::vector<Op> candidate(ops.begin(), ops.begin() + start);
+            candidate.insert(candidate.end(), ops.begin() + start + chunk, ops.end());
+            const Difference difference = firstDifference(candidate);
+            if (difference.kind == kind) {
+                candidate.resize(difference.step + 1);
+                ops = std::move(candidate);
+                *shown = difference;
+                dropped = true;
+            } else {
+                start += chunk;
+            }
+        }
+        if (!dropped)
+            chunk /= 2;
+    }
+    return ops;
+}
+
+// QLineEdit warns of every out-of-range setSelection the random operations make; the list of
+// differences is what this program prints.
+void quietMessages(QtMsgType type, const QMessageLogContext &, const QString &message)
+{
+    if (type != QtDebugMsg && !message.startsWith(QLatin1String("QLineEdit::setSelection")))
+        std::fprintf(stderr, "%s\n", qPrintable(message));
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QApplication app(argc, argv);
+    qInstallMessageHandler(quietMessages);
+    registerDesignFace();
+    // No drag ever starts: a drag's nested event loop would wait for a user.
+    QApplication::setStartDragDistance(1 << 20);
+
+    QCommandLineParser parser;
+    parser.setApplicationDescription(QStringLiteral("EditField against QLineEdit"));
+    parser.addHelpOption();
+    const QCommandLineOption seedOption(QStringLiteral("seed"), QStringLiteral("Random seed."),
+        QStringLiteral("N"), qEnvironmentVariable("EDIT_FIELD_SEED", QStringLiteral("20261216")));
+    const QCommandLineOption stepsOption(QStringLiteral("steps"),
+        QStringLiteral("Operations to run in all, shrinking included."), QStringLiteral("N"),
+        qEnvironmentVariable("EDIT_FIELD_STEPS", QStringLiteral("30000")));
+    parser.addOptions({ seedOption, stepsOption });
+    parser.process(app);
+    const quint64 seed = parser.value(seedOption).toULongLong();
+    const int budget = parser.value(stepsOption).toInt();
+
+    std::printf("seed %llu, %d steps on %s\n", static_cast<unsigned long long>(seed), budget,
+        qPrintable(QGuiApplication::platformName()));
+    std::printf("Differences ours on purpose, made to QLineEdit before comparing:\n");
+    for (const Intended &entry : intended)
+        std::printf("  - %s: %s\n", entry.what, entry.why);
+
+    Benches both;
+    benches = &both;
+    Generator generator(seed);
+    std::map<QString, std::vector<Op>> found;
+    std::map<QString, Difference> shown;
+    // Random runs take three quarters of the budget, so that each new kind can still be shrunk.
+    const int searchBudget = budget * 3 / 4;
+    while (stepsSpent < searchBudget) {
+        std::vector<Op> ops;
+        for (int i = 0; i < 40; ++i)
+            ops.push_back(generator.next());
+        Difference difference = firstDifference(ops);
+        if (difference.step < 0 || found.count(difference.kind))
+            continue;
+        ops.resize(difference.step + 1);
+        const QString kind = difference.kind;
+        found[kind] = shrink(ops, &difference, budget);
+        shown[kind] = difference;
+    }
+
+    std::printf("\n%zu kinds of difference (%d operations run):\n", found.size(), stepsSpent);
+    int number = 0;
+    for (const auto &[kind, ops] : found) {
+        const Difference &difference = shown[kind];
+        std::printf("\n%d. %s\n", ++number, qPrintable(kind));
+        for (const Op &op : ops)
+            std::printf("     %s\n", qPrintable(describe(op)));
+        std::printf("   QLineEdit: %s\n   EditField: %s\n", qPrintable(difference.line),
+            qPrintable(difference.field));
+    }
+    return found.empty() ? 0 : 1;
+}
