@@ -6,13 +6,17 @@
 //   x_window_probe restore WINDOW-ID     (from maximised)
 //   x_window_probe dock HEIGHT           (keeps a dock window at the bottom until killed)
 //   x_window_probe window TITLE          (keeps a plain 200 x 100 window until killed)
-//   x_window_probe hint-times ROUNDS HX HY NX NY
-// hint-times moves the pointer onto (HX, HY), a control with a hint, and onto (NX, NY), a spot
-// with none (root coordinates), and prints per round, in milliseconds:
+//   x_window_probe hint-times ROUNDS HX HY H2X H2Y NX NY
+// hint-times moves the pointer onto (HX, HY), a control with a hint, onto (H2X, H2Y), another
+// one, and onto (NX, NY), a spot with none (root coordinates), and prints per round, in
+// milliseconds:
 //   shown_after=  from resting on the control until a hint window is mapped
-//   stays=        from mapped to unmapped, the pointer left where it is
-//   gone_after_move=  from moving to the spot with no hint until the hint window is unmapped
-// A time that never came is printed as -1.
+//   gone_after=   from resting on the control until the hint window is unmapped, the pointer
+//                 left where it is
+//   next_gone_after=  from moving straight onto the other control while the hint is up until
+//                 the hint window is unmapped
+// A time that never came is printed as -1. Each figure starts before the program could have
+// seen the pointer move, so a busy machine can only make it longer.
 
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
@@ -186,33 +190,46 @@ void pause(int ms)
     std::this_thread::sleep_for(std::chrono::milliseconds(ms));
 }
 
-int hintTimes(Display *display, int rounds, int hx, int hy, int nx, int ny)
+struct Point
 {
+    int x = 0;
+    int y = 0;
+};
+
+/// Moves onto `at` in two small steps, so the pointer arrives and then comes to rest, and returns
+/// when it came to rest.
+Clock::time_point restOn(Display *display, Point at)
+{
+    movePointer(display, at.x - 1, at.y);
+    return movePointer(display, at.x, at.y);
+}
+
+int hintTimes(Display *display, int rounds, Point hinted, Point next, Point bare)
+{
+    // Generous: a hint that never comes or never goes is a failure whatever the load.
+    constexpr int timeoutMs = 15000;
     for (int round = 0; round < rounds; ++round) {
         // Away from every hint long enough for any hint to go and the pause to start afresh.
-        movePointer(display, nx, ny);
-        waitForHint(display, false, Clock::now(), 5000);
+        movePointer(display, bare.x, bare.y);
+        waitForHint(display, false, Clock::now(), timeoutMs);
         pause(700);
-        // Two small steps: the pointer arrives, then comes to rest.
-        movePointer(display, hx - 1, hy);
-        const Clock::time_point rest = movePointer(display, hx, hy);
-        const long shownAfter = waitForHint(display, true, rest, 3000);
-        const Clock::time_point shown = Clock::now();
-        const long stays = shownAfter < 0 ? -1 : waitForHint(display, false, shown, 6000);
+        Clock::time_point rest = restOn(display, hinted);
+        const long shownAfter = waitForHint(display, true, rest, timeoutMs);
+        const long goneAfter = shownAfter < 0 ? -1 : waitForHint(display, false, rest, timeoutMs);
 
-        // Elsewhere and back, so the hint comes again; then away while it is up.
-        movePointer(display, nx, ny);
+        // Elsewhere and back, so the hint comes again; then straight onto the other control
+        // while it is up.
+        movePointer(display, bare.x, bare.y);
         pause(700);
-        movePointer(display, hx - 1, hy);
-        movePointer(display, hx, hy);
-        long goneAfterMove = -1;
-        if (waitForHint(display, true, Clock::now(), 3000) >= 0) {
+        rest = restOn(display, hinted);
+        long nextGoneAfter = -1;
+        if (waitForHint(display, true, rest, timeoutMs) >= 0) {
             pause(1000);
-            const Clock::time_point moved = movePointer(display, nx, ny);
-            goneAfterMove = waitForHint(display, false, moved, 3000);
+            const Clock::time_point moved = movePointer(display, next.x, next.y);
+            nextGoneAfter = waitForHint(display, false, moved, timeoutMs);
         }
-        std::printf(
-            "shown_after=%ld stays=%ld gone_after_move=%ld\n", shownAfter, stays, goneAfterMove);
+        std::printf("shown_after=%ld gone_after=%ld next_gone_after=%ld\n", shownAfter, goneAfter,
+            nextGoneAfter);
         std::fflush(stdout);
     }
     return 0;
@@ -237,12 +254,12 @@ int main(int argc, char **argv)
         dock(display, std::atoi(argv[2]));
     if (command == "window" && argc == 3)
         keepUntilKilled(display, createWindow(display, 0, 0, 200, 100, argv[2]));
-    if (command == "hint-times" && argc == 7)
-        return hintTimes(display, std::atoi(argv[2]), std::atoi(argv[3]), std::atoi(argv[4]),
-            std::atoi(argv[5]), std::atoi(argv[6]));
+    if (command == "hint-times" && argc == 9)
+        return hintTimes(display, std::atoi(argv[2]), { std::atoi(argv[3]), std::atoi(argv[4]) },
+            { std::atoi(argv[5]), std::atoi(argv[6]) }, { std::atoi(argv[7]), std::atoi(argv[8]) });
     std::fprintf(stderr,
         "usage: %s maximise|restore WINDOW-ID | dock HEIGHT | window TITLE\n"
-        "       | hint-times ROUNDS HX HY NX NY\n",
+        "       | hint-times ROUNDS HX HY H2X H2Y NX NY\n",
         argv[0]);
     return 2;
 }

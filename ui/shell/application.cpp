@@ -4,12 +4,14 @@
 #include "failure_box.h"
 #include "focus_mark_style.h"
 #include "locale_settings.h"
+#include "toolkit_translation.h"
 
 Application::Application(int &argc, char **argv)
     : QApplication(argc, argv)
 {
     // The title is derived once, from the executable this object was created in.
     applicationTitle();
+    installToolkitTranslation(*this);
     // The style the user or the desktop chose, with the focused push button plainly marked.
     setStyle(new FocusMarkStyle(style()->name()));
     installEventFilter(&hintTiming_);

@@ -2,10 +2,30 @@
 
 #include <QApplication>
 #include <QMouseEvent>
+#include <QTimer>
 #include <QToolTip>
 #include <QWidget>
 
 namespace {
+
+class PreciseHintTimer final : public HintTimer
+{
+public:
+    explicit PreciseHintTimer(std::function<void()> timeout)
+    {
+        // A coarse timer may fire 5 % early or late: 125 ms either way on the hint's 2500 ms.
+        timer_.setTimerType(Qt::PreciseTimer);
+        timer_.setSingleShot(true);
+        QObject::connect(&timer_, &QTimer::timeout, &timer_, std::move(timeout));
+    }
+
+    void start(std::chrono::milliseconds interval) override { timer_.start(interval); }
+    void stop() override { timer_.stop(); }
+    bool isActive() const override { return timer_.isActive(); }
+
+private:
+    QTimer timer_;
+};
 
 /// The control under the pointer, or failing that the nearest enclosing one, that has a hint.
 QWidget *hintedControlAt(const QPoint &globalPosition)
@@ -38,20 +58,24 @@ void hideHintNow()
 } // namespace
 
 HintTiming::HintTiming(QObject *parent)
-    : QObject(parent)
+    : HintTiming(
+        [](std::function<void()> timeout) {
+            return std::make_unique<PreciseHintTimer>(std::move(timeout));
+        },
+        parent)
 {
-    // A coarse timer may fire 5 % early or late: 125 ms either way on the hint's 2500 ms.
-    pauseTimer_.setTimerType(Qt::PreciseTimer);
-    hideTimer_.setTimerType(Qt::PreciseTimer);
-    pauseTimer_.setSingleShot(true);
-    pauseTimer_.setInterval(hintPause);
-    connect(&pauseTimer_, &QTimer::timeout, this, [this] { showHint(hintedControlAt(pointer_)); });
-    hideTimer_.setSingleShot(true);
-    hideTimer_.setInterval(hintHidePause);
+}
+
+HintTiming::HintTiming(const HintTimerFactory &makeTimer, QObject *parent)
+    : QObject(parent)
+    , pauseTimer_(makeTimer([this] { showHint(hintedControlAt(pointer_)); }))
     // The control keeps its place in shownFor_: its hint comes back only after the pointer has
     // been elsewhere.
-    connect(&hideTimer_, &QTimer::timeout, this, [] { hideHintNow(); });
+    , hideTimer_(makeTimer([] { hideHintNow(); }))
+{
 }
+
+HintTiming::~HintTiming() = default;
 
 bool HintTiming::eventFilter(QObject *watched, QEvent *event)
 {
@@ -93,27 +117,27 @@ void HintTiming::pointerMoved(const QPoint &globalPosition)
         cancelHint();
     else if (control == shownFor_)
         return;
-    else if (hideTimer_.isActive())
-        showHint(control);
     else
-        pauseTimer_.start();
+        // The short pause lets this move's own events, the Leave of the control the hint was for
+        // among them, go by first: a Leave after the hint is up makes Qt take it down 300 ms later.
+        pauseTimer_->start(hideTimer_->isActive() ? hintShortPause : hintPause);
 }
 
 void HintTiming::showHint(QWidget *control)
 {
     if (!control)
         return;
-    pauseTimer_.stop();
+    pauseTimer_->stop();
     shownFor_ = control;
     // Qt would hide the hint after a time of its own that grows with the text; ours is shorter.
     QToolTip::showText(pointer_, control->toolTip(), control);
-    hideTimer_.start();
+    hideTimer_->start(hintHidePause);
 }
 
 void HintTiming::cancelHint()
 {
-    pauseTimer_.stop();
-    hideTimer_.stop();
+    pauseTimer_->stop();
+    hideTimer_->stop();
     shownFor_ = nullptr;
     hideHintNow();
 }

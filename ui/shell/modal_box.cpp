@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QPointer>
+#include <QPushButton>
 
 #include <algorithm>
 #include <utility>
@@ -47,6 +48,9 @@ void showMessageBox(const ModalBox &box)
     QMessageBox messageBox(box.icon, box.caption, box.text, QMessageBox::Ok, owner.data());
     // A failure message may quote a field's text, which is never markup.
     messageBox.setTextFormat(Qt::PlainText);
+    // "OK" in every language, as all the program's own texts; Qt's translation would give the
+    // standard button the user's word for it.
+    messageBox.button(QMessageBox::Ok)->setText(QStringLiteral("OK"));
     messageBox.setDefaultButton(QMessageBox::Ok);
     messageBox.setEscapeButton(QMessageBox::Ok);
     messageBox.exec();

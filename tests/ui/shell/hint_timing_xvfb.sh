@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
-# How long the real program's hints stay up, timed on a real X server by watching the hint
-# window being mapped and unmapped: resting on "(4) Compounded times/yr"'s field shows its hint
-# after about 500 ms; the hint goes 2500 ms after it came, and at once when the pointer moves to
-# a spot with no hint (Qt's own tool tips linger 300 ms more). The tolerances leave room for a
-# busy machine while telling those 300 ms apart.
+# The real program's hints on a real X server, timed by watching the hint window being mapped and
+# unmapped. Only what no load can break is checked, every figure being timed from before the
+# program could have seen the pointer move: resting on "(4) Compounded times/yr"'s field shows
+# its hint no sooner than 500 ms later, and it goes no sooner than 2500 ms after that; moving
+# straight on to "(3) Interest in %"'s field while the hint is up shows that field's hint, which
+# then stays its own 2500 ms. The exact pauses are the unit test's, on a clock of its own.
 #   hint_timing_xvfb.sh PROGRAM PROBE [openbox]
 # Exits 77 (skipped) when openbox is asked for and not installed.
 set -euo pipefail
@@ -18,32 +19,21 @@ start_x_server 1280x1024
 start_program "$program"
 xdotool windowactivate --sync "$main_window" 2> /dev/null || xdotool windowfocus --sync "$main_window"
 set -- $(client_geometry "$main_window")
-# Edit4's middle, and a spot of the bare window between the boxes (the client area starts 20
-# pixels in).
+# The middles of Edit4 and Edit3, and a spot of the bare window between the boxes (the client
+# area starts 20 pixels in).
 hinted="$(($1 + 20 + 532)) $(($2 + 20 + 50))"
+next="$(($1 + 20 + 382)) $(($2 + 20 + 50))"
 bare="$(($1 + 20 + 300)) $(($2 + 20 + 160))"
 
-"$probe" hint-times 3 $hinted $bare | tee "$session_work/times"
-# The middle of the three rounds, for each figure.
-median() {
-    sed -n "s/.*$1=\([-0-9]*\).*/\1/p" "$session_work/times" | sort -n | sed -n 2p
-}
-status=0
-check() { # NAME LOW HIGH
-    value=$(median "$1")
-    if [ "$value" -lt "$2" ] || [ "$value" -gt "$3" ]; then
-        echo "FAIL: $1 is $value ms (median), expected $2 to $3" >&2
-        status=1
-    fi
-}
-check shown_after 400 750
-check stays 2380 2620
-check gone_after_move 0 150
-# And no round may be far out.
-if awk -F'[ =]' '$4 < 2300 || $4 > 2800 || $6 < 0 || $6 > 250 { bad = 1 } END { exit !bad }' \
-    "$session_work/times"; then
-    echo "FAIL: a round is far out of time" >&2
-    status=1
+"$probe" hint-times 3 $hinted $next $bare | tee "$session_work/times"
+# Every round must keep every lower bound; -1 (never came) fails them.
+if ! awk -F'[ =]' '
+    function fail(what) { print "FAIL: round " NR ": " what >"/dev/stderr"; bad = 1 }
+    $2 < 0 { fail("the hint never showed") }
+    $2 >= 0 && $2 < 500 { fail("the hint did not wait its 500 ms pause") }
+    $4 < 500 + 2500 { fail("the hint went before its 2500 ms were up") }
+    $6 < 2500 { fail("the next control'"'"'s hint went before its 2500 ms were up") }
+    END { exit bad }' "$session_work/times"; then
+    exit 1
 fi
-[ "$status" -eq 0 ] && echo "hints come and go on time"
-exit "$status"
+echo "hints wait their pause and stay their time"

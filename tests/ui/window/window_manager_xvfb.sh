@@ -29,9 +29,25 @@ framed() {
 # Waits up to 5 s for the framed window to be at EXPECTED ("left top width height").
 expect_outer() { wait_for 50 framed "$1" "$2"; }
 
-# Centred on the whole desktop, halves truncated: openbox's frame is 1 + 1 pixels wide and
-# 20 + 5 high, so the framed window is 655 x 504.
-expect_outer "185 132 655 504" "first shown"
+# "centred" when the framed window is centred on the whole desktop, each half truncated (half the
+# desktop less half the window). The frame is taken as openbox reports it: its title bar follows
+# the theme's font (20 + 5 pixels high with one, 18 + 5 with another), and the window must be
+# centred with whichever it has.
+centring() {
+    set -- $(framed)
+    if [ "$1" = "not" ]; then
+        echo "not framed"
+        return
+    fi
+    set -- "$@" $((1024 / 2 - $3 / 2)) $((768 / 2 - $4 / 2))
+    if [ "$1" -eq "$5" ] && [ "$2" -eq "$6" ]; then
+        echo centred
+    else
+        echo "framed at $1 $2 $3 $4, centred would be at $5 $6"
+    fi
+}
+
+wait_for 50 centring centred "first shown"
 
 # Dragged far beyond the screen, it stops at the screen less the bar.
 xdotool windowsize "$main_window" 2000 2000

@@ -1,0 +1,22 @@
+#include "toolkit_translation.h"
+
+#include <QGuiApplication>
+#include <QLibraryInfo>
+#include <QLocale>
+#include <QTranslator>
+
+void installToolkitTranslation(QCoreApplication &application)
+{
+    // Qt's Arabic, Hebrew and Persian catalogues turn the whole application right to left, which
+    // would mirror the window's texts ("Calculate Interest %" shown as "% Calculate Interest");
+    // the window keeps the direction it was laid out in.
+    QGuiApplication::setLayoutDirection(Qt::LeftToRight);
+    // The widgets and print support the program uses are all qtbase's; qt_XX would pull in the
+    // catalogues of modules it never loads.
+    auto *translator = new QTranslator(&application);
+    if (translator->load(QLocale::system(), QStringLiteral("qtbase"), QStringLiteral("_"),
+            QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        QCoreApplication::installTranslator(translator);
+    else
+        delete translator;
+}
