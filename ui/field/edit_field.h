@@ -1,22 +1,31 @@
 #pragma once
 
+#include "field_view.h"
+#include "text_model.h"
+
 #include <QBasicTimer>
 #include <QClipboard>
 #include <QString>
-#include <QTextLayout>
 #include <QWidget>
 
-#include <vector>
+#include <limits>
 
 class QMenu;
-class QStyleOptionFrame;
+struct KeyCommand;
 
 /// The window's single-line text field: what QLineEdit gives a user (typing, selection by keys and
 /// mouse, Home/End and word moves, undo and redo, the clipboard and middle-click paste of the
 /// primary selection, dragging text out and in, the context menu, input methods, accessibility,
-/// a sunken frame in the
-/// window colour), with two differences of behaviour: the whole text is selected when the focus
-/// comes other than by a mouse click, and the selection is hidden while the field has no focus.
+/// a sunken frame in the window colour), with two differences of behaviour: the whole text is
+/// selected when the focus comes other than by a mouse click, and the selection is hidden while
+/// the field has no focus.
+///
+/// As QLineEdit keeps its editing state apart, the field is three parts: a TextModel holds the
+/// text, the caret, the selection and the undo history; a FieldView lays out and paints the
+/// stretch of text around what can be seen; this widget turns keys (through the table of
+/// key_bindings.cpp), input methods, the mouse, drags, the context menu and focus into calls on
+/// the model and the view, and repaints and tells assistive technologies what the model reports.
+/// The accessible interface (edit_field_accessible.cpp) reads the model.
 ///
 /// A field has no length limit, and a text of millions of characters stays cheap: only a stretch
 /// of the text around what can be seen is laid out and painted, never the whole line, edits change
@@ -28,43 +37,43 @@ public:
     explicit EditField(QWidget *parent = nullptr);
 
     /// The whole text; shares the field's own, so it costs no copy.
-    QString text() const { return text_; }
+    QString text() const { return model_.text(); }
     /// Replaces the whole text; the caret goes to its end and the undo history is emptied.
-    void setText(const QString &text);
+    void setText(const QString &text) { model_.setText(text); }
     void clear() { setText(QString()); }
     /// Types `text` at the caret, in place of the selection, as one step of undo.
-    void insert(const QString &text);
+    void insert(const QString &text) { model_.insert(text); }
 
-    int cursorPosition() const { return cursor_; }
-    void setCursorPosition(int position);
-    bool hasSelectedText() const { return cursor_ != anchor_; }
-    QString selectedText() const;
-    int selectionStart() const { return hasSelectedText() ? std::min(cursor_, anchor_) : -1; }
-    int selectionEnd() const { return hasSelectedText() ? std::max(cursor_, anchor_) : -1; }
-    void setSelection(int start, int length);
-    void selectAll();
-    void deselect();
+    int cursorPosition() const { return model_.cursorPosition(); }
+    void setCursorPosition(int position) { model_.setCursorPosition(position); }
+    bool hasSelectedText() const { return model_.hasSelectedText(); }
+    QString selectedText() const { return model_.selectedText(); }
+    int selectionStart() const { return model_.selectionStart(); }
+    int selectionEnd() const { return model_.selectionEnd(); }
+    void setSelection(int start, int length) { model_.setSelection(start, length); }
+    void selectAll() { model_.selectAll(); }
+    void deselect() { model_.deselect(); }
 
-    bool isUndoAvailable() const { return undone_ > 0; }
-    bool isRedoAvailable() const { return undone_ < int(history_.size()); }
-    void undo();
-    void redo();
+    bool isUndoAvailable() const { return model_.isUndoAvailable(); }
+    bool isRedoAvailable() const { return model_.isRedoAvailable(); }
+    void undo() { model_.undo(); }
+    void redo() { model_.redo(); }
     void cut();
     void copy() const;
     void paste(QClipboard::Mode mode = QClipboard::Clipboard);
 
     // As a QLineEdit of the window is set: editable, no length limit, framed, left-aligned.
     bool isReadOnly() const { return false; }
-    int maxLength() const;
+    int maxLength() const { return std::numeric_limits<int>::max(); }
     bool hasFrame() const { return true; }
     Qt::Alignment alignment() const { return Qt::AlignLeft | Qt::AlignVCenter; }
 
     /// The menu a right click opens: Undo, Redo, Cut, Copy, Paste, Delete, Select All.
     QMenu *createStandardContextMenu();
     /// Where character `position` of the text starts, in the field's coordinates.
-    QRect cursorRectAt(int position) const;
+    QRect cursorRectAt(int position) const { return view_.cursorRect(position); }
     /// The character position nearest to `point`, in the field's coordinates.
-    int positionAt(const QPoint &point) const;
+    int positionAt(const QPoint &point) const { return view_.positionAt(point); }
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
@@ -93,52 +102,17 @@ private:
     friend class EditFieldAccessible;
     static void installAccessibility();
 
-    // One step of undo: at `position`, `removed` was replaced by `inserted`.
-    struct Edit
-    {
-        int position;
-        QString removed;
-        QString inserted;
-        int cursorBefore;
-        int anchorBefore;
-        bool typing; // typed characters join the step before them while the caret stays put
-    };
-
-    void replace(int start, int end, const QString &text, bool typing);
-    void applyEdit(
-        int position, const QString &removed, const QString &inserted, int cursor, int anchor);
-    void removeSelection();
-    void removeSelectionOrMove(bool forward, bool word);
-    void moveCursor(int position, bool mark);
+    void run(const KeyCommand &command, const QString &typed);
     void selectionChangedByUser();
-    void caretMoved();
+    // What the model reports: repainted, and told to the input method and assistive technologies.
+    void modelReplacedText(int position, const QString &removed, const QString &inserted);
+    void modelResetText(const QString &previous);
+    void modelMovedCursor();
     void startBlinking();
     void stopBlinking();
-    void invalidateLayout();
-    void ensureLayout() const;
-    void layOutStretch(int start, int end) const;
-    void scrollToCursor() const;
-    void initStyleOption(QStyleOptionFrame *option) const;
-    QRect lineRect() const;
-    QPoint textOrigin() const;
-    int graphemeBoundary(int position, bool forward) const;
-    int nextWord(int position) const;
-    int previousWord(int position) const;
-    bool atWordSeparator(int position) const;
-    bool atSpace(int position) const;
-    void surroundingStretch(int *start, int *end) const;
 
-    QString text_;
-    int cursor_ = 0;
-    int anchor_ = 0;
-    std::vector<Edit> history_;
-    int undone_ = 0; // history_[0, undone_) can be undone, the rest redone
-    bool separated_ = true;
-
-    // Preedit text of an input method, shown at the caret but not part of the text.
-    QString preedit_;
-    int preeditCursor_ = 0;
-    QList<QTextLayout::FormatRange> preeditFormats_;
+    TextModel model_;
+    FieldView view_;
 
     QBasicTimer blinkTimer_;
     bool caretShown_ = false;
@@ -147,12 +121,4 @@ private:
     bool selectingWithMouse_ = false;
     bool dragPending_ = false; // pressed inside the selection: a drag starts if the mouse moves
     QPoint dragStart_;
-
-    // The laid-out stretch: text_[stretchStart_, stretchEnd_) (with the preedit at the caret),
-    // and the scroll of the view in pixels from the stretch's left edge.
-    mutable QTextLayout layout_;
-    mutable bool layoutValid_ = false;
-    mutable int stretchStart_ = 0;
-    mutable int stretchEnd_ = 0;
-    mutable int scroll_ = 0;
 };

@@ -1,12 +1,15 @@
 #include "edit_field.h"
+#include "text_boundaries.h"
 
 #include <QAccessibleWidget>
 #include <QTextBoundaryFinder>
 
 #include <algorithm>
+#include <tuple>
 
 // What a screen reader sees of an EditField: an editable text named by its caption, with the text
-// interfaces QLineEdit offers. Only what a client asks for is copied out of the text.
+// interfaces QLineEdit offers, read from the field's model. Only what a client asks for is copied
+// out of the text.
 class EditFieldAccessible : public QAccessibleWidget,
                             public QAccessibleTextInterface,
                             public QAccessibleEditableTextInterface
@@ -29,14 +32,14 @@ public:
     QString text(QAccessible::Text kind) const override
     {
         if (kind == QAccessible::Value)
-            return field()->text();
+            return model().text();
         return QAccessibleWidget::text(kind);
     }
 
     void setText(QAccessible::Text kind, const QString &text) override
     {
         if (kind == QAccessible::Value)
-            field()->setText(text);
+            model().setText(text);
         else
             QAccessibleWidget::setText(kind, text);
     }
@@ -53,12 +56,12 @@ public:
     void selection(int selectionIndex, int *startOffset, int *endOffset) const override
     {
         *startOffset = *endOffset = 0;
-        if (selectionIndex == 0 && field()->hasSelectedText()) {
-            *startOffset = field()->selectionStart();
-            *endOffset = field()->selectionEnd();
+        if (selectionIndex == 0 && model().hasSelectedText()) {
+            *startOffset = model().selectionStart();
+            *endOffset = model().selectionEnd();
         }
     }
-    int selectionCount() const override { return field()->hasSelectedText() ? 1 : 0; }
+    int selectionCount() const override { return model().hasSelectedText() ? 1 : 0; }
     void addSelection(int startOffset, int endOffset) override
     {
         setSelection(0, startOffset, endOffset);
@@ -66,23 +69,23 @@ public:
     void removeSelection(int selectionIndex) override
     {
         if (selectionIndex == 0)
-            field()->deselect();
+            model().deselect();
     }
     void setSelection(int selectionIndex, int startOffset, int endOffset) override
     {
         if (selectionIndex == 0)
-            field()->setSelection(startOffset, endOffset - startOffset);
+            model().setSelection(startOffset, endOffset - startOffset);
     }
-    int cursorPosition() const override { return field()->cursorPosition(); }
-    void setCursorPosition(int position) override { field()->setCursorPosition(position); }
+    int cursorPosition() const override { return model().cursorPosition(); }
+    void setCursorPosition(int position) override { model().setCursorPosition(position); }
     QString text(int startOffset, int endOffset) const override
     {
-        const QString &all = field()->text_;
+        const QString &all = model().text();
         startOffset = std::clamp(startOffset, 0, int(all.size()));
         endOffset = std::clamp(endOffset, startOffset, int(all.size()));
         return all.mid(startOffset, endOffset - startOffset);
     }
-    int characterCount() const override { return int(field()->text_.size()); }
+    int characterCount() const override { return model().size(); }
     QRect characterRect(int offset) const override
     {
         const QRect from = field()->cursorRectAt(offset);
@@ -95,7 +98,7 @@ public:
     {
         return field()->positionAt(field()->mapFromGlobal(point));
     }
-    void scrollToSubstring(int startIndex, int) override { field()->setCursorPosition(startIndex); }
+    void scrollToSubstring(int startIndex, int) override { model().setCursorPosition(startIndex); }
     QString attributes(int offset, int *startOffset, int *endOffset) const override
     {
         *startOffset = *endOffset = offset;
@@ -145,11 +148,12 @@ public:
         const int size = characterCount();
         startOffset = std::clamp(startOffset, 0, size);
         endOffset = std::clamp(endOffset, startOffset, size);
-        field()->replace(startOffset, endOffset, text, false);
+        model().replace(startOffset, endOffset, text);
     }
 
 private:
     EditField *field() const { return static_cast<EditField *>(widget()); }
+    TextModel &model() const { return field()->model_; }
 
     QString piece(int start, int end, int *startOffset, int *endOffset) const
     {
@@ -159,12 +163,9 @@ private:
     }
 
     // The character, word or sentence around `offset`; a line, paragraph or no boundary is the
-    // whole text, which is one line. Words and sentences are looked for near the offset only.
+    // whole text, which is one line.
     void boundaryAt(int offset, QAccessible::TextBoundaryType type, int *start, int *end) const
     {
-        const QString &all = field()->text_;
-        const int size = int(all.size());
-        offset = std::clamp(offset, 0, size);
         QTextBoundaryFinder::BoundaryType finderType;
         switch (type) {
         case QAccessible::CharBoundary:
@@ -178,24 +179,10 @@ private:
             break;
         default:
             *start = 0;
-            *end = size;
+            *end = characterCount();
             return;
         }
-        if (offset == size) {
-            *start = *end = size;
-            return;
-        }
-        constexpr int reach = 4096;
-        const int from = std::max(0, offset - reach);
-        const int to = std::min(size, offset + reach);
-        QTextBoundaryFinder finder(finderType, all.constData() + from, to - from);
-        finder.setPosition(offset - from);
-        const qsizetype before
-            = finder.isAtBoundary() ? offset - from : finder.toPreviousBoundary();
-        finder.setPosition(offset - from);
-        const qsizetype after = finder.toNextBoundary();
-        *start = before < 0 ? from : from + int(before);
-        *end = after < 0 ? to : from + int(after);
+        std::tie(*start, *end) = pieceAround(model().text(), offset, finderType);
     }
 };
 

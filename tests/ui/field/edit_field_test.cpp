@@ -101,7 +101,7 @@ private Q_SLOTS:
     void looksLikeALineEdit();
     void selectionShowsOnlyWithTheFocus();
     void tabSelectsTheWholeTextAndAClickDoesNot();
-    void clipboardAndPrimarySelection();
+    void cutCopyAndPasteByKeys();
     void contextMenuOffersTheEditingActions();
     void droppedTextGoesWhereItFalls();
     void inputMethodComposesAndCommits();
@@ -328,7 +328,7 @@ void EditFieldTest::tabSelectsTheWholeTextAndAClickDoesNot()
     QCOMPARE(pair.field_.cursorPosition(), 0);
 }
 
-void EditFieldTest::clipboardAndPrimarySelection()
+void EditFieldTest::cutCopyAndPasteByKeys()
 {
     Pair pair;
     QClipboard *clipboard = QGuiApplication::clipboard();
@@ -345,12 +345,8 @@ void EditFieldTest::clipboardAndPrimarySelection()
     QCOMPARE(pair.field_.text(), QStringLiteral("45123"));
     QTest::keyClick(&pair.field_, Qt::Key_Z, Qt::ControlModifier);
     QCOMPARE(pair.field_.text(), QStringLiteral("123"));
-
-    if (!clipboard->supportsSelection())
-        return; // the primary selection is X11's; the real-window test pastes it
-    clipboard->setText(QStringLiteral("9"), QClipboard::Selection);
-    QTest::mouseClick(&pair.field_, Qt::MiddleButton, {}, QPoint(3, 10));
-    QCOMPARE(pair.field_.text(), QStringLiteral("9123"));
+    // The primary selection is X11's, which the offscreen platform has not: large_field_xvfb.sh
+    // pastes it with a middle click on a real X server.
 }
 
 void EditFieldTest::contextMenuOffersTheEditingActions()

@@ -122,9 +122,9 @@ run_steps() { # TEXT-FILE NAME
     xdotool key End ctrl+shift+z
     whole_text_is "$work/typed" "Ctrl+Shift+Z puts it back"
 
-    # A middle click pastes the primary selection where it is clicked.
+    # A middle click pastes the primary selection where it is clicked, not at the caret.
     printf '77' >"$work/primary"
-    xdotool key Home
+    xdotool key Home Right Right
     offer primary "$work/primary"
     xdotool mousemove --window "$window" "${edit2_left_edge[@]}" click 2
     { printf 779; cat "$text"; printf 5; } >"$work/middle"

@@ -1,0 +1,178 @@
+// What a user does to an EditField with the mouse: clicks, selections, dragging text out and in,
+// and the context menu.
+
+#include "edit_field.h"
+
+#include <QApplication>
+#include <QContextMenuEvent>
+#include <QDrag>
+#include <QDropEvent>
+#include <QGuiApplication>
+#include <QMenu>
+#include <QMimeData>
+#include <QMouseEvent>
+
+namespace {
+
+QString menuText(const char *text, QKeySequence::StandardKey key)
+{
+    QString shown = QCoreApplication::translate("QLineEdit", text);
+    const QKeySequence shortcut(key);
+    if (!shortcut.isEmpty())
+        shown += u'\t' + shortcut.toString(QKeySequence::NativeText);
+    return shown;
+}
+
+} // namespace
+
+void EditField::mousePressEvent(QMouseEvent *event)
+{
+    if (event->button() == Qt::RightButton)
+        return;
+    const QPoint point = event->position().toPoint();
+    if (tripleClickTimer_.isActive()
+        && (point - tripleClickPoint_).manhattanLength() < QApplication::startDragDistance()) {
+        selectAll();
+        return;
+    }
+    const bool mark = event->modifiers() & Qt::ShiftModifier;
+    const int position = positionAt(point);
+    if (event->button() == Qt::LeftButton && !mark && hasSelectedText()
+        && position > selectionStart() && position < selectionEnd()) {
+        dragPending_ = true;
+        dragStart_ = point;
+        return;
+    }
+    selectingWithMouse_ = event->button() == Qt::LeftButton;
+    model_.moveCursor(position, mark);
+}
+
+void EditField::mouseMoveEvent(QMouseEvent *event)
+{
+    const QPoint point = event->position().toPoint();
+    if (dragPending_ && (event->buttons() & Qt::LeftButton)) {
+        if ((point - dragStart_).manhattanLength() < QApplication::startDragDistance())
+            return;
+        dragPending_ = false;
+        const int start = selectionStart();
+        const QString dragged = selectedText();
+        auto *drag = new QDrag(this);
+        auto *data = new QMimeData;
+        data->setText(dragged);
+        drag->setMimeData(data);
+        const Qt::DropAction action = drag->exec(Qt::CopyAction | Qt::MoveAction, Qt::MoveAction);
+        // Moved elsewhere: the text leaves this field. Moved within it, dropEvent did the work.
+        if (action == Qt::MoveAction && drag->target() != this
+            && model_.text().mid(start, dragged.size()) == dragged)
+            model_.replace(start, start + int(dragged.size()), QString());
+        return;
+    }
+    if ((event->buttons() & Qt::LeftButton) && selectingWithMouse_)
+        model_.moveCursor(positionAt(point), true);
+}
+
+void EditField::mouseReleaseEvent(QMouseEvent *event)
+{
+    if (event->button() == Qt::LeftButton && dragPending_) {
+        // A click inside the selection that dragged nothing places the caret there.
+        dragPending_ = false;
+        model_.moveCursor(positionAt(event->position().toPoint()), false);
+    } else if (event->button() == Qt::LeftButton) {
+        selectingWithMouse_ = false;
+        selectionChangedByUser();
+    } else if (event->button() == Qt::MiddleButton
+        && QGuiApplication::clipboard()->supportsSelection()) {
+        deselect();
+        paste(QClipboard::Selection);
+    }
+}
+
+void EditField::mouseDoubleClickEvent(QMouseEvent *event)
+{
+    if (event->button() != Qt::LeftButton)
+        return;
+    model_.selectWordAt(positionAt(event->position().toPoint()));
+    selectingWithMouse_ = false;
+    selectionChangedByUser();
+    tripleClickTimer_.start(QApplication::doubleClickInterval(), this);
+    tripleClickPoint_ = event->position().toPoint();
+}
+
+QMenu *EditField::createStandardContextMenu()
+{
+    auto *menu = new QMenu(this);
+    menu->setObjectName(QStringLiteral("qt_edit_menu"));
+    QAction *action
+        = menu->addAction(menuText("&Undo", QKeySequence::Undo), this, &EditField::undo);
+    action->setEnabled(isUndoAvailable());
+    action = menu->addAction(menuText("&Redo", QKeySequence::Redo), this, &EditField::redo);
+    action->setEnabled(isRedoAvailable());
+    menu->addSeparator();
+    action = menu->addAction(menuText("Cu&t", QKeySequence::Cut), this, &EditField::cut);
+    action->setEnabled(hasSelectedText());
+    action = menu->addAction(menuText("&Copy", QKeySequence::Copy), this, &EditField::copy);
+    action->setEnabled(hasSelectedText());
+    action = menu->addAction(menuText("&Paste", QKeySequence::Paste), this, [this] { paste(); });
+    // Only whether the clipboard holds text is asked, not the text itself, however long.
+    const QMimeData *clipboardData = QGuiApplication::clipboard()->mimeData();
+    action->setEnabled(clipboardData && clipboardData->hasText());
+    action = menu->addAction(
+        QCoreApplication::translate("QLineEdit", "Delete"), &model_, &TextModel::removeSelection);
+    action->setEnabled(hasSelectedText());
+    menu->addSeparator();
+    action = menu->addAction(menuText("Select All", QKeySequence::SelectAll), this, [this] {
+        selectAll();
+        selectionChangedByUser();
+    });
+    action->setEnabled(
+        !model_.text().isEmpty() && selectionEnd() - selectionStart() != model_.text().size());
+    return menu;
+}
+
+void EditField::contextMenuEvent(QContextMenuEvent *event)
+{
+    QMenu *menu = createStandardContextMenu();
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    menu->popup(event->globalPos());
+}
+
+// ---------------------------------------------------------------------------------------------
+// Text dragged in
+
+void EditField::dragEnterEvent(QDragEnterEvent *event)
+{
+    if (event->mimeData()->hasText())
+        event->acceptProposedAction();
+}
+
+void EditField::dragMoveEvent(QDragMoveEvent *event)
+{
+    if (!event->mimeData()->hasText())
+        return;
+    // A drop inside the text being moved out of this field would go nowhere.
+    const int position = positionAt(event->position().toPoint());
+    if (event->source() == this && position > selectionStart() && position < selectionEnd())
+        event->ignore();
+    else
+        event->acceptProposedAction();
+}
+
+void EditField::dropEvent(QDropEvent *event)
+{
+    const QString dropped = event->mimeData()->text();
+    int position = positionAt(event->position().toPoint());
+    if (event->source() == this && event->dropAction() == Qt::MoveAction && hasSelectedText()) {
+        const int start = selectionStart();
+        const int end = selectionEnd();
+        if (position > start && position < end)
+            return;
+        model_.replace(start, end, QString());
+        if (position >= end)
+            position -= end - start;
+    }
+    model_.moveCursor(position, false);
+    model_.replace(position, position, dropped);
+    setSelection(position, int(dropped.size()));
+    event->acceptProposedAction();
+    setFocus(Qt::MouseFocusReason);
+}

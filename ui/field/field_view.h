@@ -1,0 +1,59 @@
+#pragma once
+
+#include <QList>
+#include <QRect>
+#include <QTextLayout>
+
+class QPainter;
+class QStyleOptionFrame;
+class QWidget;
+class TextModel;
+
+/// What a field shows of its model: it lays out only the stretch of text around what can be seen
+/// (with an input method's preedit at the caret), paints it, and maps between text positions and
+/// points of the field. It reads the model and never changes it; the widget tells it when the
+/// text, the preedit or the widget's geometry, font or style changed.
+class FieldView
+{
+public:
+    /// QLineEdit's own margins between its frame and its text.
+    static constexpr int horizontalMargin = 2;
+    static constexpr int verticalMargin = 1;
+
+    FieldView(const TextModel &model, const QWidget &widget);
+
+    /// Forgets the laid-out stretch; it is laid out anew when next needed.
+    void invalidate() { layoutValid_ = false; }
+    /// How the parts of the preedit look, as the input method asks.
+    void setPreeditFormats(const QList<QTextLayout::FormatRange> &formats);
+
+    /// A sunken frame without features, as a framed QLineEdit has.
+    void initStyleOption(QStyleOptionFrame *option) const;
+    /// Where character `position` of the text starts, as a caret rectangle in the widget.
+    QRect cursorRect(int position) const;
+    /// The character position nearest to `point` of the widget.
+    int positionAt(const QPoint &point) const;
+    /// Paints the text inside the frame; the selection shows only while the field is `focused`,
+    /// the caret while it is also `caretShown` (blinking on) and no selection hides it.
+    void paint(QPainter *painter, bool focused, bool caretShown) const;
+
+private:
+    QRect contentsRect() const;
+    QRect lineRect() const;
+    QPoint textOrigin() const;
+    void ensureLayout() const;
+    void layOutStretch(int start, int end) const;
+    void scrollToCursor() const;
+
+    const TextModel &model_;
+    const QWidget &widget_;
+    QList<QTextLayout::FormatRange> preeditFormats_;
+
+    // The laid-out stretch: the text's [stretchStart_, stretchEnd_) with the preedit at the caret,
+    // and the scroll of the view in pixels from the stretch's left edge.
+    mutable QTextLayout layout_;
+    mutable bool layoutValid_ = false;
+    mutable int stretchStart_ = 0;
+    mutable int stretchEnd_ = 0;
+    mutable int scroll_ = 0;
+};
