@@ -21,7 +21,8 @@ fail() {
 start_x_server 1280x1024
 [ -n "$with_openbox" ] && start_openbox
 if [ -n "$with_openbox" ]; then
-    read -r area_x area_y area_w area_h < <(xprop -root _NET_WORKAREA | sed 's/.*= //; s/,//g')
+    # The first desktop's, of the four the property has.
+    read -r area_x area_y area_w area_h _ < <(xprop -root _NET_WORKAREA | sed 's/.*= //; s/,//g')
 else
     area_x=0 area_y=0
     read -r area_w area_h < <(xwininfo -root | awk '/^  Width:/ { w = $NF } /^  Height:/ { h = $NF }
