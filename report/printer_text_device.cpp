@@ -3,7 +3,36 @@
 #include "printer.h"
 #include "printer_failure.h"
 
-#include <QPaintDevice>
+#include <QPageLayout>
+#include <QPagedPaintDevice>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+/// The printable area of the canvas's device in whole device units. Qt rounds the area's corner
+/// and size to the nearest unit, so its last unit may reach a fraction of one past the area's
+/// edge (595 pt at 1200 dpi are 9916.67 units, and Qt's page is 9917 wide): only whole units
+/// inside the area are kept.
+QSize printableArea(const QPaintDevice &page)
+{
+    const auto *paged = dynamic_cast<const QPagedPaintDevice *>(&page);
+    if (!paged)
+        return { page.width(), page.height() };
+    const QPageLayout layout = paged->pageLayout();
+    const int dotsPerInch = page.logicalDpiX();
+    const QRect corner = layout.paintRectPixels(dotsPerInch);
+    const QRectF exact = layout.paintRect(QPageLayout::Point);
+    // Whole units from the page's edge to the area's far edges; a hair of slack for exact edges.
+    const auto units = [dotsPerInch](qreal points) {
+        return int(std::floor(points * dotsPerInch / 72.0 + 1e-6));
+    };
+    return { std::min(page.width(), units(exact.right()) - corner.left()),
+        std::min(page.height(), units(exact.bottom()) - corner.top()) };
+}
+
+} // namespace
 
 PrinterTextDevice::PrinterTextDevice(PrinterObject &printer)
     : printer_(printer)
@@ -14,11 +43,9 @@ int PrinterTextDevice::open()
 {
     printer_.beginDoc();
     QPainter &canvas = printer_.canvas();
-    // The painter's origin is the top-left of the printable area, and the device's size is
-    // that area's, both in device units.
-    const QPaintDevice &page = *canvas.device();
-    layout_.emplace(
-        canvas.fontMetrics(), QSize(page.width(), page.height()), static_cast<PageSink &>(*this));
+    // The painter's origin is the top-left of the printable area, in device units.
+    layout_.emplace(canvas.fontMetrics(), printableArea(*canvas.device()),
+        static_cast<PageSink &>(*this));
     return 0;
 }
 

@@ -11,9 +11,6 @@ namespace {
 constexpr int lineGap = 2;
 /// A tab stop every so many average character widths.
 constexpr int charactersPerTab = 8;
-/// Characters measured after the last one whose width is asked for, so that it is measured as it
-/// stands in the text: kerned and joined with what follows it.
-constexpr qsizetype followingCharacters = 8;
 
 /// Whether a regional indicator (half of a flag) starts at `at`.
 bool regionalIndicatorAt(QStringView text, qsizetype at)
@@ -26,16 +23,16 @@ bool regionalIndicatorAt(QStringView text, qsizetype at)
 
 /// Measures the starts of a run, line by line, only as far as a line can reach, so that placing a
 /// run costs time in proportion to its length. Characters are grapheme clusters: none is ever
-/// split. The width of the first n characters is measured the way the whole rest of the run
-/// would measure it, but within a window of the run a little longer than the line.
+/// split. The first n characters are measured as they will be drawn: alone, so that their width
+/// holds no kerning with the character that follows them, and to the fraction of a device unit.
 class RunMeasure
 {
 public:
-    RunMeasure(const QFontMetrics &metrics, QStringView run)
+    RunMeasure(const QFontMetricsF &metrics, QStringView run)
         : metrics_(metrics)
         , run_(run)
         , finder_(QTextBoundaryFinder::Grapheme, run)
-        , charactersPerUnit_(1.0 / std::max(1, metrics.averageCharWidth()))
+        , charactersPerUnit_(1.0 / std::max(1.0, metrics.averageCharWidth()))
     {
     }
 
@@ -46,22 +43,20 @@ public:
     qsizetype length(qsizetype count) const { return ends_[count - 1] - start_; }
 
     /// How many of the rest's characters the room takes at most: the most whose width fits it.
-    qsizetype fittingCount(int room);
+    qsizetype fittingCount(qreal room);
     /// Takes the first `count` characters off the rest.
     void advance(qsizetype count);
 
 private:
     qsizetype available(qsizetype count);
     qsizetype characterEnd(qsizetype from);
-    int width(qsizetype count);
+    qreal width(qsizetype count);
 
-    const QFontMetrics &metrics_;
+    const QFontMetricsF &metrics_;
     QStringView run_;
     QTextBoundaryFinder finder_;
     std::vector<qsizetype> ends_; ///< where the characters of the rest end, as far as found
     qsizetype start_ = 0;
-    QString window_; ///< the start of the rest that widths are measured in
-    qsizetype windowCount_ = 0; ///< characters in the window; 0 when there is none
     double charactersPerUnit_; ///< characters per device unit on the lines measured so far
 };
 
@@ -100,26 +95,22 @@ qsizetype RunMeasure::characterEnd(qsizetype from)
     return end;
 }
 
-/// The width of the rest's first `count` characters (all found already).
-int RunMeasure::width(qsizetype count)
+/// The width of the rest's first `count` characters (all found already), drawn on their own.
+qreal RunMeasure::width(qsizetype count)
 {
-    const bool windowReachesEnd = windowCount_ > 0 && ends_[windowCount_ - 1] == run_.size();
-    if (windowCount_ == 0 || (count + followingCharacters > windowCount_ && !windowReachesEnd)) {
-        windowCount_ = available(count + count / 8 + followingCharacters);
-        window_ = run_.sliced(start_, ends_[windowCount_ - 1] - start_).toString();
-    }
-    return metrics_.horizontalAdvance(window_, int(length(count)));
+    return metrics_.horizontalAdvance(run_.sliced(start_, length(count)).toString());
 }
 
-qsizetype RunMeasure::fittingCount(int room)
+qsizetype RunMeasure::fittingCount(qreal room)
 {
-    // The widths of a growing start of the text grow with it: search for the last count that
-    // fits, guessing from the widths measured so far and halving the range where guesses are
-    // poor. Nothing beyond the first count that does not fit is measured.
+    // The widths of a growing start of the text grow with it (nearly: the form of a joined last
+    // letter may narrow it): search for the last count that fits, guessing from the widths
+    // measured so far and halving the range where guesses are poor. Nothing beyond the first
+    // count that does not fit is measured, and only a count measured to fit is answered.
     qsizetype fits = 0; // a count known to fit
-    int fitsWidth = 0;
+    qreal fitsWidth = 0;
     qsizetype tooMany = -1; // a count known not to fit; -1 while none is known
-    int tooManyWidth = 0;
+    qreal tooManyWidth = 0;
     auto guess = qsizetype(room * charactersPerUnit_);
     for (;;) {
         qsizetype count = std::max(guess, fits + 1);
@@ -129,7 +120,7 @@ qsizetype RunMeasure::fittingCount(int room)
         if (count <= fits)
             break; // the whole rest fits
         const qsizetype range = tooMany >= 0 ? tooMany - fits : -1;
-        const int measured = width(count);
+        const qreal measured = width(count);
         if (measured <= room) {
             fits = count;
             fitsWidth = measured;
@@ -139,19 +130,20 @@ qsizetype RunMeasure::fittingCount(int room)
         }
         if (tooMany >= 0 && tooMany - fits <= 1)
             break;
-        // A guess that did not halve the range is followed by a halving step.
-        const bool slow = range >= 0 && tooMany - fits > range / 2;
+        // A guess that did not halve the range is followed by a halving step, and so is one
+        // between widths that do not grow.
+        const bool slow
+            = (range >= 0 && tooMany - fits > range / 2) || tooManyWidth <= fitsWidth;
         if (tooMany < 0) {
             // Nothing too wide yet: extrapolate from the characters that fit, at most doubling.
             const qsizetype more
-                = fitsWidth > 0 ? qsizetype(double(room - fitsWidth) * fits / fitsWidth) : fits;
+                = fitsWidth > 0 ? qsizetype((room - fitsWidth) * fits / fitsWidth) : fits;
             guess = fits + std::clamp<qsizetype>(more + 1, 1, fits);
         } else if (slow) {
             guess = fits + (tooMany - fits) / 2;
         } else {
             guess = fits
-                + qsizetype(
-                    double(room - fitsWidth) * (tooMany - fits) / (tooManyWidth - fitsWidth));
+                + qsizetype((room - fitsWidth) * (tooMany - fits) / (tooManyWidth - fitsWidth));
         }
     }
     if (fits > 0 && fitsWidth > 0)
@@ -163,13 +155,13 @@ void RunMeasure::advance(qsizetype count)
 {
     start_ = ends_[count - 1];
     ends_.erase(ends_.begin(), ends_.begin() + count);
-    windowCount_ = 0;
 }
 
 } // namespace
 
 TextPageLayout::TextPageLayout(const QFontMetrics &metrics, QSize printableArea, PageSink &sink)
     : metrics_(metrics)
+    , exactMetrics_(metrics)
     , area_(printableArea)
     , sink_(sink)
     , tabWidth_(std::max(1, charactersPerTab * metrics.averageCharWidth()))
@@ -209,7 +201,7 @@ void TextPageLayout::placeRun(QStringView run)
 {
     if (run.isEmpty())
         return;
-    RunMeasure rest(metrics_, run);
+    RunMeasure rest(exactMetrics_, run);
     while (!rest.atEnd()) {
         qsizetype count = rest.fittingCount(area_.width() - x_);
         if (count == 0) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QFontMetrics>
+#include <QFontMetricsF>
 #include <QPoint>
 #include <QSize>
 #include <QString>
@@ -20,7 +21,7 @@ public:
 /// The page layout of the printer text device, in device units over the printable area:
 /// writing starts at the top-left; pieces of one line continue each other; a line too long for
 /// the width goes on at the left edge of the next line, broken where the width runs out, inside
-/// a word if need be; a line end moves down by the text height + 2, or by the character height
+/// a word if need be, so that no piece drawn is wider than the room left for it; a line end moves down by the text height + 2, or by the character height
 /// for an empty line, and starts a new page when the next line would not fit. In a text, a tab
 /// moves to the next stop (every eight average character widths), a form feed starts a new
 /// page, a line feed ends the line and a carriage return moves nothing.
@@ -42,6 +43,7 @@ private:
     void formFeed();
 
     QFontMetrics metrics_;
+    QFontMetricsF exactMetrics_; ///< the same font, for widths to the fraction of a unit
     QSize area_;
     PageSink &sink_;
     int tabWidth_;

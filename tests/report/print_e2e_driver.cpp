@@ -2,8 +2,9 @@
 // Total") with the program's own printer object, so on CUPS's default printer through the real
 // QPrinter, the dialog answered OK in the user's place.
 //
-// Prints "date: <the short date text of today>", then either "printed" and "ascent: <the
-// report font's ascent on the printer, in points>", or the failure as "<class name>: <message>"
+// Prints "date: <the short date text of today>", then either "printed", "ascent: <the report
+// font's ascent on the printer, in points>" and "right edge: <where the printable area ends on
+// the page, in points from the paper's left edge>", or the failure as "<class name>: <message>"
 // (exit code 1).
 //
 //   --copies N          the dialog sets N collated copies before OK
@@ -13,6 +14,8 @@
 //                       "collate copies: yes|no" of the printer object afterwards.
 //   --edit10 FILE       Edit10 ("Actual Interest $") holds the text of FILE (UTF-8) instead of
 //                       the calculated figure
+//   --edit2 FILE        Edit2 ("Initial Principal $") holds the text of FILE after the
+//                       calculation
 
 #include "calculator_values.h"
 #include "exceptions.h"
@@ -27,12 +30,14 @@
 #include <QComboBox>
 #include <QFile>
 #include <QFontMetricsF>
+#include <QPageLayout>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QProcess>
 #include <QTimer>
 
 #include <cstdio>
+#include <utility>
 
 namespace {
 
@@ -90,6 +95,7 @@ int main(int argc, char **argv)
     AnsweringDialog dialog;
     PickingThenCancelling cancelling;
     QString edit10File;
+    QString edit2File;
     const QStringList arguments = application.arguments();
     for (qsizetype i = 1; i + 1 < arguments.size(); i += 2) {
         if (arguments[i] == QLatin1String("--copies"))
@@ -100,6 +106,8 @@ int main(int argc, char **argv)
             cancelling.queue = arguments[i + 1];
         else if (arguments[i] == QLatin1String("--edit10"))
             edit10File = arguments[i + 1];
+        else if (arguments[i] == QLatin1String("--edit2"))
+            edit2File = arguments[i + 1];
     }
     PrintDialogRunner &answering
         = cancelling.queue.isEmpty() ? static_cast<PrintDialogRunner &>(dialog) : cancelling;
@@ -108,13 +116,15 @@ int main(int argc, char **argv)
     CalculatorValues values;
     loadTestDefaults(fields);
     calculateTotal(values, fields, regionalSettings());
-    if (!edit10File.isEmpty()) {
-        QFile file(edit10File);
+    for (const auto &[field, fileName] : { std::pair(10, edit10File), std::pair(2, edit2File) }) {
+        if (fileName.isEmpty())
+            continue;
+        QFile file(fileName);
         if (!file.open(QIODevice::ReadOnly)) {
-            std::printf("cannot read %s\n", qPrintable(edit10File));
+            std::printf("cannot read %s\n", qPrintable(fileName));
             return 2;
         }
-        fields.setText(10, QString::fromUtf8(file.readAll()).toStdU16String());
+        fields.setText(field, QString::fromUtf8(file.readAll()).toStdU16String());
     }
 
     const std::u16string date = shortDateText(todaysDate(), regionalSettings());
@@ -136,5 +146,6 @@ int main(int argc, char **argv)
     QPrinter &printer = Printer().current();
     const QFontMetricsF metrics(Printer().font(), &printer);
     std::printf("printed\nascent: %.3f\n", metrics.ascent() * 72.0 / printer.resolution());
+    std::printf("right edge: %.3f\n", printer.pageLayout().paintRect(QPageLayout::Point).right());
     return 0;
 }

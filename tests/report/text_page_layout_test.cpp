@@ -1,12 +1,14 @@
 // Where the printer text device's page layout puts each piece of text, in a monospaced font so
 // that a width of n characters is easy to state; that it places any text as the straightforward
 // line-by-line measure of the whole rest does, in proportional and monospaced fonts at screen
-// and printer resolution; and that a long text is broken where the width runs out.
+// and printer resolution; that a long text is broken where the width runs out; and that no
+// piece is drawn wider than the room left for it, also where a kerned pair meets the edge.
 
 #include "required_font.h"
 #include "text_page_layout.h"
 
 #include <QFont>
+#include <QFontMetricsF>
 #include <QImage>
 #include <QList>
 #include <QRegularExpression>
@@ -15,6 +17,7 @@
 #include <QTextBoundaryFinder>
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -41,14 +44,15 @@ public:
     QStringList events;
 };
 
-/// The layout measured the plain way: every line measures the rest of its run from the line's
-/// start to the run's end, binary searching over all of the rest's characters. Right, but slow
-/// on long texts: the model the layout must agree with.
+/// The layout measured the plain way: every line finds all the characters of the rest of its run
+/// and binary searches over them, measuring each start of the rest on its own, as it would be
+/// drawn. Right, but slow on long texts: the model the layout must agree with.
 class LineByLineLayout
 {
 public:
     LineByLineLayout(const QFontMetrics &metrics, QSize area, PageSink &sink)
         : metrics_(metrics)
+        , exactMetrics_(metrics)
         , area_(area)
         , sink_(sink)
         , tabWidth_(std::max(1, 8 * metrics.averageCharWidth()))
@@ -100,7 +104,8 @@ private:
             qsizetype tooLong = ends.size() + 1;
             while (tooLong - fitting > 1) {
                 const qsizetype count = (fitting + tooLong) / 2;
-                if (metrics_.horizontalAdvance(rest, int(ends.at(count - 1))) <= area_.width() - x_)
+                if (exactMetrics_.horizontalAdvance(rest.first(ends.at(count - 1)))
+                    <= area_.width() - x_)
                     fitting = count;
                 else
                     tooLong = count;
@@ -132,6 +137,7 @@ private:
     }
 
     QFontMetrics metrics_;
+    QFontMetricsF exactMetrics_;
     QSize area_;
     PageSink &sink_;
     int tabWidth_;
@@ -151,6 +157,12 @@ QFontMetrics metricsAt(const QString &family, int dotsPerInch)
     QFont font(family);
     font.setPointSize(12);
     return QFontMetrics(font, &device);
+}
+
+/// The width of a text drawn on its own, rounded up to whole device units.
+int exactWidth(const QFontMetrics &metrics, const QString &text)
+{
+    return int(std::ceil(QFontMetricsF(metrics).horizontalAdvance(text)));
 }
 
 /// Writes the pieces (lineEnd for a line end) on a layout and answers what it placed.
@@ -202,6 +214,8 @@ private Q_SLOTS:
     void sameAsLineByLine();
     void charactersAreNeverSplit();
     void longTextBreaksWhereTheWidthRunsOut();
+    void kernedPairAtTheEdgeStaysInside_data();
+    void kernedPairAtTheEdgeStaysInside();
 };
 
 void TextPageLayoutTest::initTestCase()
@@ -289,7 +303,7 @@ void TextPageLayoutTest::sameAsLineByLine_data()
 {
     QTest::addColumn<QString>("family");
     QTest::addColumn<int>("dotsPerInch");
-    QTest::addColumn<QString>("widthOf"); ///< the line is as wide as this text...
+    QTest::addColumn<QString>("widthOf"); ///< the line is as wide as this text, rounded up...
     QTest::addColumn<int>("extraWidth"); ///< ...and this many device units
     QTest::addColumn<int>("linesPerPage");
     QTest::addColumn<QStringList>("pieces");
@@ -376,7 +390,7 @@ void TextPageLayoutTest::sameAsLineByLine()
     QFETCH(QStringList, pieces);
 
     const QFontMetrics metrics = metricsAt(family, dotsPerInch);
-    const int width = metrics.horizontalAdvance(widthOf) + extraWidth;
+    const int width = exactWidth(metrics, widthOf) + extraWidth;
     const QSize area(width, (linesPerPage - 1) * (metrics.height() + 2) + metrics.height());
     const QStringList expected = place<LineByLineLayout>(metrics, area, pieces);
     const QStringList placed = place<TextPageLayout>(metrics, area, pieces);
@@ -403,9 +417,8 @@ void TextPageLayoutTest::charactersAreNeverSplit()
 void TextPageLayoutTest::longTextBreaksWhereTheWidthRunsOut()
 {
     // 200 KB: the pieces together are the text without its tabs, form feeds, carriage returns
-    // and line feeds; each piece fits the room left on its line; and a piece that ends a line
-    // inside a run leaves out a character that would not have fitted. A piece is measured as it
-    // stands in the text, kerned and joined with what follows it.
+    // and line feeds; each piece, drawn on its own, fits the room left on its line; and a piece
+    // that ends a line inside a run leaves out a character that would not have fitted.
     QString text = mixedText(200'000);
     text.replace(QStringLiteral("e\u0301"), QStringLiteral("e\r\u0301"));
     const QFontMetrics metrics = metricsAt(QStringLiteral("DejaVu Sans"), 1200);
@@ -419,13 +432,10 @@ void TextPageLayoutTest::longTextBreaksWhereTheWidthRunsOut()
 
     const auto isControl
         = [](QChar c) { return c == u'\t' || c == u'\f' || c == u'\r' || c == u'\n'; };
-    // The width of text[from, to) followed by what comes after it in its run.
-    const auto widthInText = [&](qsizetype from, qsizetype to) {
-        qsizetype contextEnd = to;
-        while (contextEnd < text.size() && contextEnd < to + 32 && !isControl(text.at(contextEnd)))
-            ++contextEnd;
-        return metrics.horizontalAdvance(text.sliced(from, contextEnd - from), int(to - from));
-    };
+    // The width of text[from, to) drawn on its own, as the piece is.
+    const QFontMetricsF exact(metrics);
+    const auto widthInText
+        = [&](qsizetype from, qsizetype to) { return exact.horizontalAdvance(text.sliced(from, to - from)); };
     QString joined;
     qsizetype at = 0; // where the next piece starts in the text
     QTextBoundaryFinder characters(QTextBoundaryFinder::Grapheme, text);
@@ -451,6 +461,60 @@ void TextPageLayoutTest::longTextBreaksWhereTheWidthRunsOut()
     QCOMPARE(joined.size(), expected.size());
     QVERIFY(joined == expected);
     QVERIFY(sink.events.count(QStringLiteral("page")) > 50);
+}
+
+void TextPageLayoutTest::kernedPairAtTheEdgeStaysInside_data()
+{
+    QTest::addColumn<QString>("family");
+    QTest::addColumn<QString>("pair");
+    // The report's font is the default one; DejaVu Sans is what it is here.
+    for (const QString &family : { QFont().family(), QStringLiteral("DejaVu Sans") }) {
+        for (const char *pair : { "Ty", "To", "Te", "AV" })
+            QTest::addRow("%s, %s", qPrintable(family), pair) << family << QString::fromLatin1(pair);
+    }
+}
+
+void TextPageLayoutTest::kernedPairAtTheEdgeStaysInside()
+{
+    // Line 7 of the report with a field of one kerned pair over and over, on lines from the width
+    // of a whole A4 page at 1200 dpi to one pair wider, so that the edge falls at every place
+    // between the two letters. A piece is drawn on its own, without the kerning it has with the
+    // next line's first letter: measured that way it must fit. The widths are also checked to
+    // meet the case that shows the difference: a line where the pair's first letter, measured
+    // together with the next, would have fitted and the piece, drawn on its own, would not.
+    QFETCH(QString, family);
+    QFETCH(QString, pair);
+    const QFontMetrics metrics = metricsAt(family, 1200);
+    const QFontMetricsF exact(metrics);
+    const QString fixedText = QStringLiteral("Initial Principal $");
+    const QString field = pair.repeated(800);
+    const int a4Width = qRound(594.96 / 72 * 1200);
+    const int pairWidth = exactWidth(metrics, pair);
+
+    int kernedAtTheEdge = 0;
+    for (int width = a4Width; width <= a4Width + pairWidth; width += 3) {
+        const QSize area(width, 1000 * (metrics.height() + 2));
+        const QStringList placed = place<TextPageLayout>(metrics, area, { fixedText, field });
+        QStringList pieces;
+        for (const QString &event : placed) {
+            const int x = event.section(u',', 0, 0).toInt();
+            const QString piece = event.section(u':', 1);
+            const qreal room = width - x;
+            QVERIFY2(exact.horizontalAdvance(piece) <= room,
+                qPrintable(QStringLiteral("%1 at width %2").arg(event).arg(width)));
+            pieces << piece;
+            // The field's next character, measured together with the one after it, as the
+            // field's pieces were once measured.
+            const QString rest = (fixedText + field).sliced(pieces.join(QString()).size());
+            if (pieces.size() > 1 && !rest.isEmpty()
+                && exact.horizontalAdvance(piece + rest.first(std::min<qsizetype>(rest.size(), 2)),
+                       int(piece.size() + 1))
+                    <= room)
+                ++kernedAtTheEdge;
+        }
+        QCOMPARE(pieces.join(QString()), fixedText + field);
+    }
+    QVERIFY(kernedAtTheEdge > 0);
 }
 
 QTEST_MAIN(TextPageLayoutTest)

@@ -1,6 +1,7 @@
 #include "failure_description.h"
 
 #include "exceptions.h"
+#include "throw_site.h"
 
 #include <cxxabi.h>
 
@@ -35,10 +36,13 @@ FailureDescription describe(const std::exception_ptr &failure, std::exception_pt
             QString::fromStdU16String(exception.message()), exception.raisedAt() };
     } catch (const std::exception &exception) {
         wrapped = wrappedBy(exception);
-        return { demangled(typeid(exception).name()), QString::fromUtf8(exception.what()) };
+        // The thrown object is the most derived one, whose address the throw noted.
+        return { demangled(typeid(exception).name()), QString::fromUtf8(exception.what()),
+            throwSite(dynamic_cast<const void *>(&exception), typeid(exception)) };
     } catch (...) {
         wrapped = nullptr;
-        return { demangled(abi::__cxa_current_exception_type()->name()), QString() };
+        const std::type_info &type = *abi::__cxa_current_exception_type();
+        return { demangled(type.name()), QString(), throwSite(nullptr, type) };
     }
 }
 

@@ -1,5 +1,7 @@
 #include "modal_box.h"
 
+#include "centred_message_box.h"
+
 #include <QApplication>
 #include <QPointer>
 #include <QPushButton>
@@ -25,7 +27,7 @@ QPointer<QWidget> &reactivatedWindow()
 /// The window that owns the next box: the active window; or, while a previous box's giving back
 /// of the activation is still on its way (a run of boxes from one click), the window it went to;
 /// or, when another program is active, the program's main window. A box never belongs to one of
-/// Qt's hidden windows, where it would open in the middle of the screen.
+/// Qt's hidden windows: it stays transient for a window the user sees.
 QWidget *ownerOfNextBox()
 {
     if (QWidget *active = QApplication::activeWindow())
@@ -45,7 +47,7 @@ void showMessageBox(const ModalBox &box)
     const QPointer<QWidget> focusWidget
         = owner ? owner->focusWidget() : QApplication::focusWidget();
 
-    QMessageBox messageBox(box.icon, box.caption, box.text, QMessageBox::Ok, owner.data());
+    CentredMessageBox messageBox(box.icon, box.caption, box.text, QMessageBox::Ok, owner.data());
     // A failure message may quote a field's text, which is never markup.
     messageBox.setTextFormat(Qt::PlainText);
     // "OK" in every language, as all the program's own texts; Qt's translation would give the

@@ -18,8 +18,9 @@ struct ModalBox
 /// Shows a box with one OK button, which is both the default and the escape button, and returns
 /// once it is dismissed; the program's windows take no input meanwhile, and afterwards the
 /// previously active window is active again and focus is back on the control that had it. The box
-/// belongs to, and opens over, the active window, or the main window while the activation is
-/// elsewhere or still on its way back from a previous box.
+/// belongs to the active window, or the main window while the activation is elsewhere or still on
+/// its way back from a previous box, and opens in the centre of the work area of that window's
+/// screen.
 void showModalBox(const ModalBox &box);
 
 /// Shows a box instead of QMessageBox; tests observe boxes through it.

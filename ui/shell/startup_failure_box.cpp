@@ -9,36 +9,43 @@
 
 #include <dlfcn.h>
 
-QString startupFailureText(
-    const FailureDescription &failure, const QString &moduleName, quintptr offset)
+QString startupFailureText(const FailureDescription &failure, const std::optional<CodePlace> &place)
 {
     // Unlike the failure message box, only a full stop itself keeps another one away.
     QString message = failure.message;
     if (!message.isEmpty() && !message.endsWith(u'.'))
         message += u'.';
-    const QString offsetText
-        = QStringLiteral("%1").arg(offset, 2 * sizeof(quintptr), 16, QChar(u'0')).toUpper();
+    const QString unknown = QStringLiteral("(unknown)");
+    const QString offsetText = place
+        ? QStringLiteral("%1").arg(place->offset, 2 * sizeof(quintptr), 16, QChar(u'0')).toUpper()
+        : unknown;
     return QStringLiteral("Exception %1 in module %2 at %3.\n%4\n")
-        .arg(failure.className, moduleName, offsetText, message);
+        .arg(failure.className, place ? place->moduleName : unknown, offsetText, message);
 }
+
+namespace {
+
+/// The module and offset of a code address; none for no address or one outside every module.
+std::optional<CodePlace> codePlace(const void *address)
+{
+    Dl_info module {};
+    if (!address || dladdr(address, &module) == 0 || !module.dli_fbase)
+        return std::nullopt;
+    // The main program's file name, which the loader may not know, is the executable's.
+    const QString path = module.dli_fname && *module.dli_fname
+        ? QFile::decodeName(module.dli_fname)
+        : QCoreApplication::applicationFilePath();
+    return CodePlace { QFileInfo(path).fileName(),
+        reinterpret_cast<quintptr>(address) - reinterpret_cast<quintptr>(module.dli_fbase) };
+}
+
+} // namespace
 
 void showStartupFailure(const std::exception_ptr &failure)
 {
-    // The module whose code raised the failure, and that code's offset from the module's start.
-    // A failure that is not the program's own does not tell where it was raised: the program
-    // itself is named, at offset 0.
     const FailureDescription description = describeFailure(failure);
-    QString moduleName = QFileInfo(QCoreApplication::applicationFilePath()).fileName();
-    quintptr offset = 0;
-    Dl_info module {};
-    if (description.raisedAt && dladdr(description.raisedAt, &module) != 0 && module.dli_fbase) {
-        if (module.dli_fname && *module.dli_fname)
-            moduleName = QFileInfo(QFile::decodeName(module.dli_fname)).fileName();
-        offset = reinterpret_cast<quintptr>(description.raisedAt)
-            - reinterpret_cast<quintptr>(module.dli_fbase);
-    }
     ModalBox box { QMessageBox::Critical, QStringLiteral("Application Error"),
-        startupFailureText(description, moduleName, offset) };
+        startupFailureText(description, codePlace(description.raisedAt)) };
     box.ownedByActiveWindow = false;
     showModalBox(box);
 }

@@ -1,7 +1,12 @@
-// Runs the program's entry sequence as compound-interest does, for the entry sequence test.
-//   shell_startup_probe fail   creating the main window fails; the real start-up failure box is
-//                              described on standard output and closed with OK
-//   shell_startup_probe close  the real main window is created and closed once it shows
+// Runs the program's entry sequence as compound-interest does, for the entry sequence test. In
+// every mode a start-up failure box, the real one, is described on standard output and closed
+// with OK.
+//   shell_startup_probe fail           creating the main window fails with one of the program's
+//                                      own failures
+//   shell_startup_probe fail-untraced  creating the main window fails with a std::runtime_error
+//                                      that no throw raised (made by std::make_exception_ptr),
+//                                      right after another one was thrown and caught
+//   shell_startup_probe close          the real main window is created and closed once it shows
 
 #include "shell_test_support.h"
 
@@ -11,6 +16,8 @@
 
 #include <cstdio>
 #include <cstring>
+#include <exception>
+#include <stdexcept>
 
 namespace {
 
@@ -29,14 +36,20 @@ void describe(const ShownBox &box)
 
 int main(int argc, char **argv)
 {
-    const bool failing = argc > 1 && std::strcmp(argv[1], "fail") == 0;
-    return runEntrySequence(argc, argv, [failing]() -> QWidget * {
-        if (failing) {
-            whenMessageBoxShows([](QMessageBox *box) {
-                describe(shownBox(box));
-                box->buttons()[0]->click();
-            });
+    const char *mode = argc > 1 ? argv[1] : "";
+    return runEntrySequence(argc, argv, [mode]() -> QWidget * {
+        whenMessageBoxShows([](QMessageBox *box) {
+            describe(shownBox(box));
+            box->buttons()[0]->click();
+        });
+        if (std::strcmp(mode, "fail") == 0)
             throw EConvertError(u"'x' is not a valid floating point value");
+        if (std::strcmp(mode, "fail-untraced") == 0) {
+            try {
+                throw std::runtime_error("caught");
+            } catch (const std::runtime_error &) {
+            }
+            std::rethrow_exception(std::make_exception_ptr(std::runtime_error("boom")));
         }
         auto *window = new TForm1;
         QTimer::singleShot(0, window, [window] {

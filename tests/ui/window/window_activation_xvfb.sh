@@ -1,11 +1,13 @@
 #!/usr/bin/env bash
 # The real program on a real X server, bare or under openbox, as a person drives it:
 # - A click that raises a run of message dialogs: every one belongs to the main window
-#   (WM_TRANSIENT_FOR) and opens over it, wherever the window is; after the last OK the main
-#   window has the keyboard focus again, on the button that was clicked.
+#   (WM_TRANSIENT_FOR) and opens with its frame in the centre of the work area (of the screen
+#   without a window manager), wherever the main window is; after the last OK the main window has
+#   the keyboard focus again, on the button that was clicked.
 # - A field's selection is not painted while another program's window is active, and shows
 #   again when the window comes back.
-# - The failure box, too, belongs to the main window and gives the focus back.
+# - The failure box, too, belongs to the main window, opens in the centre of the work area and
+#   gives the focus back.
 #   window_activation_xvfb.sh PROGRAM PROBE [openbox]
 # Skipped when openbox is asked for and not installed (skip_or_fail: under CI=true it fails
 # instead).
@@ -26,20 +28,42 @@ start_x_server 1280x1024
 start_program "$program"
 xdotool windowactivate --sync "$main_window" 2> /dev/null || xdotool windowfocus --sync "$main_window"
 
-# Away from the middle of the screen, where a box that belongs to no window would open.
-xdotool windowmove "$main_window" 30 40
-for _ in $(seq 50); do
+# The work area as "left top width height": the window manager's, or without one the screen.
+if [ -n "$with_openbox" ]; then
+    # The first desktop's, of the four the property has.
+    read -r area_x area_y area_w area_h _ < <(xprop -root _NET_WORKAREA | sed 's/.*= //; s/,//g')
+else
+    area_x=0 area_y=0
+    read -r area_w area_h < <(xwininfo -root | awk '/^  Width:/ { w = $NF } /^  Height:/ { h = $NF }
+        END { print w, h }')
+fi
+echo "work area at $area_x,$area_y, $area_w x $area_h"
+
+# Moves the main window to X Y (its client area's left and top) and waits until it is there.
+move_main_window() {
+    xdotool windowmove "$main_window" "$1" "$2"
+    for _ in $(seq 50); do
+        set -- "$1" "$2" $(client_geometry "$main_window")
+        [ $(($3 - $1)) -lt 100 ] && [ $(($1 - $3)) -lt 100 ] && break
+        sleep 0.1
+    done
     set -- $(client_geometry "$main_window")
-    [ "$1" -lt 200 ] && break
-    sleep 0.1
-done
-set -- $(client_geometry "$main_window")
-window_x=$1 window_y=$2 window_w=$3 window_h=$4
-echo "main window $main_window at $window_x,$window_y, $window_w x $window_h"
+    window_x=$1 window_y=$2 window_w=$3 window_h=$4
+    echo "main window $main_window at $window_x,$window_y, $window_w x $window_h"
+}
+# Away from the middle of the screen, where the boxes open.
+move_main_window 30 40
 
 # A point of the window's design layout (the client area starts 20 pixels in) on the screen.
 at() {
     echo $((window_x + 20 + $1)) $((window_y + 20 + $2))
+}
+
+# How far the centre of a window's frame lies from the centre of the work area, as "dx dy" in
+# half pixels.
+off_centre() {
+    set -- $(outer "$1")
+    echo $((2 * $1 + $3 - 2 * area_x - area_w)) $((2 * $2 + $4 - 2 * area_y - area_h))
 }
 
 # Answers every message dialog that comes up, one after the other, with Enter, checking each
@@ -62,11 +86,15 @@ answer_dialogs() {
         owner=$(xprop -id "$dialog" WM_TRANSIENT_FOR | sed -n 's/.*window id # //p')
         [ -n "$owner" ] && [ $((owner)) -eq "$main_window" ] \
             || fail "dialog $count belongs to '${owner:-nothing}', not to the main window"
-        set -- $(client_geometry "$dialog")
-        dx=$(($1 + $3 / 2 - window_x - window_w / 2))
-        dy=$(($2 + $4 / 2 - window_y - window_h / 2))
-        [ ${dx#-} -le 40 ] && [ ${dy#-} -le 60 ] \
-            || fail "dialog $count is $dx,$dy pixels off the main window's centre"
+        # Within 3 pixels of the work area's centre, once the window manager has framed it.
+        for _ in $(seq 50); do
+            set -- $(off_centre "$dialog")
+            [ ${1#-} -le 6 ] && [ ${2#-} -le 6 ] && break
+            sleep 0.1
+        done
+        echo "dialog $count: $(outer "$dialog"), $1,$2 half pixels off the work area's centre" >&2
+        [ ${1#-} -le 6 ] && [ ${2#-} -le 6 ] \
+            || fail "dialog $count is $1,$2 half pixels off the work area's centre"
         # The dialog has the keyboard once it is up.
         for _ in $(seq 50); do
             [ "$(xdotool getwindowfocus 2> /dev/null)" = "$dialog" ] && break
@@ -94,7 +122,7 @@ done
 xdotool key space
 count=$(answer_dialogs)
 [ "$count" -eq 4 ] || fail "Space after the last OK raised $count dialogs, not Calculate years' 4"
-echo "run of dialogs: each owned by and over the main window; focus back on the button"
+echo "run of dialogs: each owned by the main window, in the work area's centre; focus back on the button"
 
 # The selected field: "Load test defaults", a click into Edit1, Tab into Edit2 selects "5000.0".
 xdotool mousemove $(at 548 370) click 1
@@ -141,7 +169,10 @@ fi
 expect_selection shown "the window active again"
 echo "selection hidden while the window is not active, shown again after"
 
-# The failure box goes the same way: 0 times compounded a year divides by zero.
+# The failure box goes the same way, with the main window at the bottom right of the work area:
+# 0 times compounded a year divides by zero.
+move_main_window $((area_x + area_w - window_w - 30)) $((area_y + area_h - window_h - 40))
+xdotool windowactivate --sync "$main_window" 2> /dev/null || xdotool windowfocus --sync "$main_window"
 xdotool mousemove $(at 532 50) click 1 # Edit4, filled in by "Load test defaults"
 xdotool key ctrl+a
 xdotool type 0
@@ -151,4 +182,4 @@ count=$(answer_dialogs)
 xdotool key space
 count=$(answer_dialogs)
 [ "$count" -eq 1 ] || fail "Space after the failure box raised $count boxes, not Calculate Total's 1"
-echo "failure box owned by and over the main window; focus back on the button"
+echo "failure box owned by the main window, in the work area's centre; focus back on the button"

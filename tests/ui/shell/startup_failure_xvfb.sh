@@ -1,0 +1,57 @@
+#!/usr/bin/env bash
+# The start-up failure box of the real program on a real X server, bare or under openbox: a
+# library preloaded into the program (SHELL_FOREIGN_FAILURE in the environment) fails the making
+# of the main window. The box, captioned "Application Error", opens with its frame in the centre
+# of the work area (of the screen without a window manager), Enter closes it, and the program
+# ends with exit code 1.
+#   startup_failure_xvfb.sh PROGRAM PROBE [openbox]     (the window probe is not used)
+# Exits 77 (skipped) when openbox is asked for and not installed.
+set -euo pipefail
+program="$1"
+with_openbox="${3:-}"
+library="${SHELL_FOREIGN_FAILURE:?the library that fails the start-up}"
+. "$(dirname "$0")/../xvfb_session.sh"
+skip_without_openbox "$with_openbox"
+
+fail() {
+    echo "FAIL: $*" >&2
+    exit 1
+}
+
+start_x_server 1280x1024
+[ -n "$with_openbox" ] && start_openbox
+if [ -n "$with_openbox" ]; then
+    # The first desktop's, of the four the property has.
+    read -r area_x area_y area_w area_h _ < <(xprop -root _NET_WORKAREA | sed 's/.*= //; s/,//g')
+else
+    area_x=0 area_y=0
+    read -r area_w area_h < <(xwininfo -root | awk '/^  Width:/ { w = $NF } /^  Height:/ { h = $NF }
+        END { print w, h }')
+fi
+
+# A sanitizer's run time wants to be loaded first, which a preloaded library is instead.
+LD_PRELOAD="$library" ASAN_OPTIONS="${ASAN_OPTIONS:-}:verify_asan_link_order=0" \
+    QT_QPA_PLATFORM=xcb "$program" &
+app=$!
+box=$(timeout 30 xdotool search --sync --onlyvisible --pid "$app" --name '^Application Error$' \
+    | head -n 1)
+[ -n "$box" ] || fail "no start-up failure box appeared"
+
+# The frame's centre within 3 pixels (6 half pixels) of the work area's, once it is framed.
+for _ in $(seq 50); do
+    set -- $(outer "$box")
+    dx=$((2 * $1 + $3 - 2 * area_x - area_w)) dy=$((2 * $2 + $4 - 2 * area_y - area_h))
+    [ ${dx#-} -le 6 ] && [ ${dy#-} -le 6 ] && break
+    sleep 0.1
+done
+echo "box at $(outer "$box") in the work area $area_x $area_y $area_w $area_h:" \
+    "$dx,$dy half pixels off its centre"
+[ ${dx#-} -le 6 ] && [ ${dy#-} -le 6 ] || fail "the box is $dx,$dy half pixels off the centre"
+
+xdotool windowfocus --sync "$box" 2> /dev/null || true
+xdotool key Return
+status=0
+wait "$app" || status=$?
+app=""
+[ "$status" -eq 1 ] || fail "the program ended with exit code $status, not 1"
+echo "start-up failure box in the centre; exit code 1 after Enter"

@@ -1,0 +1,52 @@
+#include "centred_message_box.h"
+
+#include "x11_window.h"
+
+#include <QGuiApplication>
+#include <QScreen>
+#include <QShowEvent>
+
+void CentredMessageBox::showEvent(QShowEvent *event)
+{
+    // The box takes its size here, and Qt places it over its owner.
+    QMessageBox::showEvent(event);
+    if (!event->spontaneous()) {
+        // The window manager frames the box only once it is shown: until it tells the frame's
+        // extents, those of the owner's frame stand in for them.
+        awaitingFrame_ = true;
+        const QWidget *owner = parentWidget() ? parentWidget()->window() : nullptr;
+        centre(owner ? frameExtents(owner).value_or(QMargins()) : QMargins());
+    }
+    keepCaptionEmpty(this);
+}
+
+bool CentredMessageBox::event(QEvent *event)
+{
+    // The window manager tells the frame's extents before it shows the framed box, which is then
+    // moved into it, painted and activated. Without a window manager nothing frames it.
+    const QEvent::Type type = event->type();
+    if (awaitingFrame_ && isVisible()
+        && (type == QEvent::Move || type == QEvent::Paint || type == QEvent::WindowActivate)) {
+        if (const std::optional<QMargins> frame = frameExtents(this)) {
+            awaitingFrame_ = false;
+            centre(*frame);
+        } else if (type == QEvent::WindowActivate) {
+            awaitingFrame_ = false;
+        }
+    }
+    return QMessageBox::event(event);
+}
+
+void CentredMessageBox::centre(const QMargins &frame)
+{
+    const QWidget *owner = parentWidget() ? parentWidget()->window() : nullptr;
+    const QScreen *screen = owner ? owner->screen() : QGuiApplication::primaryScreen();
+    if (!screen)
+        return;
+    const QRect workArea = screen->availableGeometry();
+    const QSize frameSize = size().grownBy(frame);
+    const QPoint frameCorner(workArea.x() + (workArea.width() - frameSize.width()) / 2,
+        workArea.y() + (workArea.height() - frameSize.height()) / 2);
+    // The box itself goes inside the frame: the window manager frames it where it is put.
+    setGeometry(QRect(frameCorner + QPoint(frame.left(), frame.top()), size()));
+}
