@@ -302,7 +302,7 @@ void FailureBoxTest::startupFullStopRule()
     QFETCH(QString, message);
     QFETCH(QString, secondLine);
     const FailureDescription failure { QStringLiteral("EConvertError"), message };
-    QCOMPARE(startupFailureText(failure, QStringLiteral("compound-interest"), 0x2A5F0),
+    QCOMPARE(startupFailureText(failure, CodePlace { QStringLiteral("compound-interest"), 0x2A5F0 }),
         QStringLiteral("Exception EConvertError in module compound-interest at 000000000002A5F0.\n")
             + secondLine + u'\n');
 }
