@@ -16,7 +16,7 @@ struct KeyBinding
     KeyCommand command;
 };
 
-// The keys QLineEdit binds, in the order it tries them: the first that matches wins.
+// The standard keys a field binds, in the order they are tried: the first that matches wins.
 const KeyBinding keyBindings[] = {
     { QKeySequence::Undo, { FieldCommand::Undo } },
     { QKeySequence::Redo, { FieldCommand::Redo } },

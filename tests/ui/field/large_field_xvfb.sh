@@ -39,11 +39,14 @@ offer() {
 }
 
 # Waits until the program owns the clipboard (Qt offers text/plain, xclip does not), then
-# compares what it holds with the file $1.
+# compares what it holds with the file $1. xclip, while it hands a long text to the program
+# piece by piece, drops other requests without an answer, so each question is given up after a
+# while and asked again.
 clipboard_is() { # EXPECTED-FILE WHAT
     local expected="$1" what="$2"
     for _ in $(seq 600); do
-        if xclip -selection clipboard -o -t TARGETS 2>/dev/null | grep -qx 'text/plain'; then
+        if timeout 5 xclip -selection clipboard -o -t TARGETS 2>/dev/null \
+            | grep -qx 'text/plain'; then
             xclip -selection clipboard -o >"$work/copied" 2>/dev/null || true
             if cmp -s "$work/copied" "$expected"; then
                 echo "ok: $what"
