@@ -15,7 +15,8 @@ void CentredMessageBox::showEvent(QShowEvent *event)
         // extents, those of the owner's frame stand in for them.
         awaitingFrame_ = true;
         const QWidget *owner = parentWidget() ? parentWidget()->window() : nullptr;
-        centre(owner ? frameExtents(owner).value_or(QMargins()) : QMargins());
+        frame_ = owner ? frameExtents(owner).value_or(QMargins()) : QMargins();
+        centre(frame_);
     }
     keepCaptionEmpty(this);
 }
@@ -29,12 +30,18 @@ bool CentredMessageBox::event(QEvent *event)
         && (type == QEvent::Move || type == QEvent::Paint || type == QEvent::WindowActivate)) {
         if (const std::optional<QMargins> frame = frameExtents(this)) {
             awaitingFrame_ = false;
-            centre(*frame);
+            frame_ = *frame;
+            centre(frame_);
         } else if (type == QEvent::WindowActivate) {
             awaitingFrame_ = false;
         }
     }
-    return QMessageBox::event(event);
+    const bool handled = QMessageBox::event(event);
+    // The box may still grow to its text after it is shown; it cannot be resized by hand, so a
+    // new size always means centring it again.
+    if (type == QEvent::Resize && isVisible())
+        centre(frameExtents(this).value_or(frame_));
+    return handled;
 }
 
 void CentredMessageBox::centre(const QMargins &frame)

@@ -19,4 +19,6 @@ private:
     void centre(const QMargins &frame);
 
     bool awaitingFrame_ = false;
+    /// The box's frame as last known, or its stand-in.
+    QMargins frame_;
 };
