@@ -101,6 +101,9 @@ nice_prefix=()
     "${nice_prefix[@]}" cmake --build "$work/build" --parallel "${QT_BUILD_JOBS:-$(nproc)}"
     cmake --install "$work/build"
 } > "$log" 2>&1 || { tail -n 40 "$log" >&2; echo "Qt for Windows: build failed, log: $log" >&2; exit 1; }
+# The installed tree is relocatable; a text file that still names the temporary folder is made
+# to name the final one.
+grep -rlF --null "$partial" "$partial" | xargs -0 -r sed -i "s|$partial|$prefix|g"
 echo "$host_version" > "$partial/compound-interest-qt-source-version"
 mv -T "$partial" "$prefix"
 trap - EXIT

@@ -7,7 +7,43 @@
 #include <QFile>
 #include <QFileInfo>
 
+#ifdef Q_OS_WIN
+#include <qt_windows.h>
+#else
 #include <dlfcn.h>
+#endif
+
+namespace {
+
+/// The file name of the module (program or library) whose code holds the address, and the
+/// address's offset from the module's start; false when no module holds it.
+bool moduleOf(const void *address, QString &moduleName, quintptr &offset)
+{
+#ifdef Q_OS_WIN
+    HMODULE module = nullptr;
+    if (!GetModuleHandleExW(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS
+                | GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
+            static_cast<LPCWSTR>(address), &module)
+        || !module)
+        return false;
+    wchar_t path[MAX_PATH] = {};
+    const DWORD length = GetModuleFileNameW(module, path, MAX_PATH);
+    if (length > 0)
+        moduleName = QFileInfo(QString::fromWCharArray(path, int(length))).fileName();
+    offset = reinterpret_cast<quintptr>(address) - reinterpret_cast<quintptr>(module);
+    return true;
+#else
+    Dl_info module {};
+    if (dladdr(address, &module) == 0 || !module.dli_fbase)
+        return false;
+    if (module.dli_fname && *module.dli_fname)
+        moduleName = QFileInfo(QFile::decodeName(module.dli_fname)).fileName();
+    offset = reinterpret_cast<quintptr>(address) - reinterpret_cast<quintptr>(module.dli_fbase);
+    return true;
+#endif
+}
+
+} // namespace
 
 QString startupFailureText(
     const FailureDescription &failure, const QString &moduleName, quintptr offset)
@@ -30,13 +66,8 @@ void showStartupFailure(const std::exception_ptr &failure)
     const FailureDescription description = describeFailure(failure);
     QString moduleName = QFileInfo(QCoreApplication::applicationFilePath()).fileName();
     quintptr offset = 0;
-    Dl_info module {};
-    if (description.raisedAt && dladdr(description.raisedAt, &module) != 0 && module.dli_fbase) {
-        if (module.dli_fname && *module.dli_fname)
-            moduleName = QFileInfo(QFile::decodeName(module.dli_fname)).fileName();
-        offset = reinterpret_cast<quintptr>(description.raisedAt)
-            - reinterpret_cast<quintptr>(module.dli_fbase);
-    }
+    if (description.raisedAt)
+        moduleOf(description.raisedAt, moduleName, offset);
     ModalBox box { QMessageBox::Critical, QStringLiteral("Application Error"),
         startupFailureText(description, moduleName, offset) };
     box.ownedByActiveWindow = false;
