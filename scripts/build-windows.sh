@@ -19,6 +19,7 @@ started=$SECONDS
 qt="$("$root/scripts/windows/build-qt.sh")"
 
 triplet=x86_64-w64-mingw32
+mkdir -p "$out"
 cmake -S "$root" -B "$build" -G Ninja \
     -DCMAKE_TOOLCHAIN_FILE="$root/scripts/windows/mingw-w64-x86_64.cmake" \
     -DCMAKE_BUILD_TYPE=Release \
@@ -26,9 +27,9 @@ cmake -S "$root" -B "$build" -G Ninja \
     -DQT_HOST_PATH=/usr \
     -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake \
     -DCMAKE_CROSSCOMPILING_EMULATOR=wine \
-    -DCOMPOUND_BUILD_BENCH=OFF > "$out.configure.log" 2>&1 \
-    || { cat "$out.configure.log" >&2; exit 1; }
-mv "$out.configure.log" "$build/configure.log"
+    -DCOMPOUND_BUILD_GUI=ON \
+    -DCOMPOUND_BUILD_BENCH=OFF > "$out/configure.log" 2>&1 \
+    || { cat "$out/configure.log" >&2; exit 1; }
 cmake --build "$build"
 
 version="$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$build/CMakeCache.txt")"

@@ -63,7 +63,12 @@ if [ "$(id -u)" -eq 0 ]; then
 fi
 [ -n "$printing" ] || echo "note: no private CUPS server (needs root, cups and cups-pdf): printing is not tested"
 
-export WINEPREFIX="$tmp/prefix" WINEARCH=win64 WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+# No Mono or Gecko installer, and no menu entries or file associations written for the user.
+export WINEPREFIX="$tmp/prefix" WINEARCH=win64 WINEDEBUG=-all \
+    WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
+# Wine takes the user's regional settings from the locale: English (United States) here, as the
+# expected texts (the decimal point, the date) are written for it.
+export LC_ALL=en_US.UTF-8
 echo "== wine prefix"
 wineboot -i > "$tmp/wineboot.log" 2>&1 || { cat "$tmp/wineboot.log"; exit 1; }
 wineserver -w
@@ -98,32 +103,8 @@ find_window() { # NAME TENTHS: prints the id of a visible X window named NAME
     return 1
 }
 
-echo "== the calculator from the zip"
 unzip -q "$zip_file" -d "$tmp/app"
 app="$(ls -d "$tmp"/app/compound-interest-*-win64)"
-(cd "$app" && exec wine ./compound-interest.exe > "$tmp/app.log" 2>&1) &
-app_pid=$!
-pids+=($app_pid)
-if window="$(find_window "Compound interest" 600)"; then
-    pass "the window \"Compound interest\" appears"
-    sleep 2
-    shot calculator
-    eval "$(xdotool getwindowgeometry --shell "$window")"
-    echo "   X window $window: ${WIDTH}x${HEIGHT} at $X,$Y"
-    "$tmp/close_window" "$window"
-    status=0
-    for _ in $(seq 300); do kill -0 "$app_pid" 2> /dev/null || break; sleep 0.1; done
-    if kill -0 "$app_pid" 2> /dev/null; then
-        flunk "closing the window ended the program"
-    else
-        wait "$app_pid" || status=$?
-        if [ "$status" -eq 0 ]; then pass "closing the window ends the program with exit code 0"
-        else flunk "closing the window: exit code $status"; fi
-    fi
-else
-    flunk "the window \"Compound interest\" appears"
-    cat "$tmp/app.log"
-fi
 
 echo "== the calculator with its probe"
 cp -r "$app" "$tmp/probe-app"
@@ -202,6 +183,64 @@ TEXT
         flunk "a PDF arrived from the print queue"
         tail -n 20 "$work/log/error_log" || true
     fi
+fi
+
+echo "== the calculator from the zip"
+# Started as a user starts it, then clicked through the X server (the probe reported where its
+# controls lie on the screen): "Load test defaults" and "Calculate Total" must change what
+# "Total in Bank" shows. Closing the window ends it with exit code 0.
+centre() { # CONTROL: "x y" of the control's centre on the screen, from the probe's report
+    python3 -c '
+import json, sys
+for line in open(sys.argv[1], encoding="utf-8"):
+    event = json.loads(line)
+    if event.get("event") == "window":
+        for control in event["controls"]:
+            if control["name"] == sys.argv[2]:
+                g = control["global"]
+                print(g["x"] + g["w"] // 2, g["y"] + g["h"] // 2, g["x"], g["y"], g["w"], g["h"])
+' "$tmp/probe/probe.jsonl" "$1"
+}
+(cd "$app" && exec wine ./compound-interest.exe > "$tmp/app.log" 2>&1) &
+app_pid=$!
+pids+=($app_pid)
+if window="$(find_window "Compound interest" 600)"; then
+    pass "the window \"Compound interest\" appears"
+    sleep 2
+    shot calculator
+    read -r _ _ fx fy fw fh <<< "$(centre Edit6 || true)"
+    read -r b5x b5y _ <<< "$(centre Button5 || true)"
+    read -r b1x b1y _ <<< "$(centre Button1 || true)"
+    if [ -n "${fx:-}" ] && [ -n "${b5x:-}" ] && [ -n "${b1x:-}" ]; then
+        xdotool mousemove "$b5x" "$b5y" click 1
+        sleep 1
+        xdotool mousemove "$b1x" "$b1y" click 1
+        sleep 2
+        shot calculator-example
+        crop="${fw}x${fh}+${fx}+${fy}"
+        changed="$(compare -metric AE <(convert "$shots/calculator.png" -crop "$crop" png:-) \
+            <(convert "$shots/calculator-example.png" -crop "$crop" png:-) null: 2>&1 || true)"
+        if [ "${changed%% *}" != "0" ] && [ -n "$changed" ]; then
+            pass "clicks on Load test defaults and Calculate Total fill Total in Bank ($changed pixels changed)"
+        else
+            flunk "clicks on Load test defaults and Calculate Total changed nothing in Total in Bank"
+        fi
+    else
+        flunk "the probe reported where Button5, Button1 and Edit6 lie"
+    fi
+    "$tmp/close_window" "$window"
+    status=0
+    for _ in $(seq 300); do kill -0 "$app_pid" 2> /dev/null || break; sleep 0.1; done
+    if kill -0 "$app_pid" 2> /dev/null; then
+        flunk "closing the window ended the program"
+    else
+        wait "$app_pid" || status=$?
+        if [ "$status" -eq 0 ]; then pass "closing the window ends the program with exit code 0"
+        else flunk "closing the window: exit code $status"; fi
+    fi
+else
+    flunk "the window \"Compound interest\" appears"
+    cat "$tmp/app.log"
 fi
 
 echo "windows: $passed passed, $failed failed"

@@ -17,10 +17,10 @@
 
 #include "calculator_values.h"
 #include "date_text.h"
-#include "regional_settings.h"
 #include "edit_field.h"
 #include "entry_sequence.h"
 #include "main_window.h"
+#include "regional_settings.h"
 
 #include <QApplication>
 #include <QDir>
@@ -30,6 +30,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QKeySequence>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPointer>
@@ -45,6 +46,7 @@
 #endif
 
 #include <functional>
+#include <utility>
 
 /// The one main window, as in main.cpp.
 TForm1 *Form1 = nullptr;
@@ -317,7 +319,7 @@ private:
         EnumThreadWindows(
             GetCurrentThreadId(),
             [](HWND window, LPARAM result) -> BOOL {
-                if (IsWindowVisible(window) && className(window) == u"#32770") {
+                if (IsWindowVisible(window) && className(window) == QStringLiteral("#32770")) {
                     *reinterpret_cast<HWND *>(result) = window;
                     return FALSE;
                 }
