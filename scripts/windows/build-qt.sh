@@ -11,6 +11,7 @@
 # only when complete, so an interrupted build is never taken for a finished one.
 # QT_BUILD_JOBS (default: nproc) sets the build's parallelism; QT_BUILD_NICE (default: 0) its
 # niceness.
+# An interrupted build is resumed by the next run; an interrupted install is redone.
 set -euo pipefail
 here="$(cd "$(dirname "$0")" && pwd)"
 toolchain="$here/mingw-w64-x86_64.cmake"
@@ -62,30 +63,38 @@ if [ -f "$prefix/lib/cmake/Qt6/Qt6Config.cmake" ]; then
     exit 0
 fi
 
-echo "Qt for Windows: building qt6-base $host_version into $prefix (about 40 minutes at -j2)" >&2
 started=$SECONDS
 mkdir -p "$cache"
+# The build folder is keyed like the install folder: a build that was interrupted (the session or
+# CI ended) goes on where it stopped the next time, with the same source, compiler and options.
 work="$cache/qt-$upstream-$key.work"
-rm -rf "$work"
-mkdir -p "$work/apt/lists/partial" "$work/apt/cache/archives/partial" "$work/src"
+partial="$prefix.partial"
+if [ -f "$work/source-unpacked" ] && [ -f "$work/build/CMakeCache.txt" ]; then
+    echo "Qt for Windows: resuming the interrupted build of qt6-base $host_version in $work" >&2
+else
+    echo "Qt for Windows: building qt6-base $host_version into $prefix (about 40 minutes at -j2)" >&2
+    rm -rf "$work" "$partial"
+    mkdir -p "$work/apt/lists/partial" "$work/apt/cache/archives/partial" "$work/src"
 
-# The source, through apt with a private configuration: a deb-src line for the suite this machine
-# already uses. The system's apt configuration and lists are left as they are.
-echo "deb-src [signed-by=/usr/share/keyrings/debian-archive-keyring.gpg] http://deb.debian.org/debian bookworm main" \
-    > "$work/apt/sources.list"
-apt_private=(
-    -o "Dir::Etc::sourcelist=$work/apt/sources.list"
-    -o "Dir::Etc::sourceparts=-"
-    -o "Dir::State::Lists=$work/apt/lists"
-    -o "Dir::Cache=$work/apt/cache"
-    -o "APT::Sandbox::User=root"
-)
-apt-get "${apt_private[@]}" update -qq >&2
-(cd "$work/src" && apt-get "${apt_private[@]}" source --download-only -qq "qt6-base=$host_version" >&2)
-dsc="$(ls "$work/src"/qt6-base_*.dsc)"
-dpkg-source --no-check -x "$dsc" "$work/src/qtbase" >&2
+    # The source, through apt with a private configuration: a deb-src line for the suite this
+    # machine already uses. The system's apt configuration and lists are left as they are.
+    echo "deb-src [signed-by=/usr/share/keyrings/debian-archive-keyring.gpg] http://deb.debian.org/debian bookworm main" \
+        > "$work/apt/sources.list"
+    apt_private=(
+        -o "Dir::Etc::sourcelist=$work/apt/sources.list"
+        -o "Dir::Etc::sourceparts=-"
+        -o "Dir::State::Lists=$work/apt/lists"
+        -o "Dir::Cache=$work/apt/cache"
+        -o "APT::Sandbox::User=root"
+    )
+    apt-get "${apt_private[@]}" update -qq >&2
+    (cd "$work/src" && apt-get "${apt_private[@]}" source --download-only -qq "qt6-base=$host_version" >&2)
+    dsc="$(ls "$work/src"/qt6-base_*.dsc)"
+    dpkg-source --no-check -x "$dsc" "$work/src/qtbase" >&2
+    touch "$work/source-unpacked"
+fi
 
-partial="$prefix.partial-$$"
+# Installed into a temporary folder, renamed when complete.
 trap 'rm -rf "$partial"' EXIT
 log="$work/build.log"
 echo "Qt for Windows: configuring and building (log: $log)" >&2
@@ -100,7 +109,7 @@ nice_prefix=()
         "${qt_options[@]}"
     "${nice_prefix[@]}" cmake --build "$work/build" --parallel "${QT_BUILD_JOBS:-$(nproc)}"
     cmake --install "$work/build"
-} > "$log" 2>&1 || { tail -n 40 "$log" >&2; echo "Qt for Windows: build failed, log: $log" >&2; exit 1; }
+} >> "$log" 2>&1 || { tail -n 40 "$log" >&2; echo "Qt for Windows: build failed, log: $log" >&2; exit 1; }
 # The installed tree is relocatable; a text file that still names the temporary folder is made
 # to name the final one.
 grep -rlF --null "$partial" "$partial" | xargs -0 -r sed -i "s|$partial|$prefix|g"
