@@ -57,6 +57,8 @@ missing="$(
         "$triplet-objdump" -p "$binary" | sed -n 's/^[[:space:]]*DLL Name: //p'
     done | sort -u | while read -r dll; do
         [ -n "$(find "$stage" -maxdepth 1 -iname "$dll")" ] && continue
+        # API sets: names the Windows loader maps onto its own DLLs.
+        case "${dll,,}" in api-ms-win-* | ext-ms-win-*) continue ;; esac
         [ -n "$(find /usr/lib/x86_64-linux-gnu/wine/x86_64-windows -maxdepth 1 -iname "$dll" 2> /dev/null)" ] && continue
         echo "$dll"
     done

@@ -109,6 +109,8 @@ app="$(ls -d "$tmp"/app/compound-interest-*-win64)"
 echo "== the calculator with its probe"
 cp -r "$app" "$tmp/probe-app"
 cp "$build/tests/windows/probe/compound-interest.exe" "$tmp/probe-app/compound-interest.exe"
+# The probe uses Qt Test besides what the zip holds.
+cp "$("$root/scripts/windows/build-qt.sh" --print)/bin/Qt6Test.dll" "$tmp/probe-app/"
 mkdir -p "$tmp/probe"
 export COMPOUND_PROBE_DIR
 COMPOUND_PROBE_DIR="$(winepath -w "$tmp/probe")"
@@ -150,9 +152,12 @@ cat "$tmp/check.log"
 passed=$((passed + $(grep -c '^ok ' "$tmp/check.log" || true)))
 failed=$((failed + $(grep -c '^FAILED ' "$tmp/check.log" || true)))
 
+touch "$tmp/probe/probe.jsonl"
 if [ -n "$printing" ]; then
     echo "== the printed report"
-    if wait_for_new_pdf PDF; then
+    if ! grep -q '"answer":"Print"' "$tmp/probe/probe.jsonl"; then
+        flunk "the print dialog was answered with Print"
+    elif wait_for_new_pdf PDF; then
         mapfile -t printed < <(new_pdfs)
         [ "${#printed[@]}" -eq 1 ] && pass "one job reached the printer (Cancel printed nothing)" \
             || flunk "expected one new PDF, found ${#printed[@]}"
