@@ -72,6 +72,10 @@ export LC_ALL=en_US.UTF-8
 echo "== wine prefix"
 wineboot -i > "$tmp/wineboot.log" 2>&1 || { cat "$tmp/wineboot.log"; exit 1; }
 wineserver -w
+# Windows keeps Tahoma, the window's face, in C:\Windows\Fonts. Wine draws with its own copy
+# from its data folder, which GDI finds but DirectWrite (Qt's font engine) does not: put it
+# where Windows has it.
+cp /usr/share/wine/fonts/tahoma*.ttf "$WINEPREFIX/drive_c/windows/Fonts/"
 
 echo "== the core's tests under wine"
 core_tests=0
@@ -223,12 +227,13 @@ if window="$(find_window "Compound interest" 600)"; then
         sleep 2
         shot calculator-example
         crop="${fw}x${fh}+${fx}+${fy}"
-        changed="$(compare -metric AE <(convert "$shots/calculator.png" -crop "$crop" png:-) \
-            <(convert "$shots/calculator-example.png" -crop "$crop" png:-) null: 2>&1 || true)"
-        if [ "${changed%% *}" != "0" ] && [ -n "$changed" ]; then
+        convert "$shots/calculator.png" -crop "$crop" +repage "$tmp/before.png"
+        convert "$shots/calculator-example.png" -crop "$crop" +repage "$tmp/after.png"
+        changed="$(compare -metric AE "$tmp/before.png" "$tmp/after.png" null: 2>&1 || true)"
+        if [[ "$changed" =~ ^[0-9]+$ ]] && [ "$changed" -gt 0 ]; then
             pass "clicks on Load test defaults and Calculate Total fill Total in Bank ($changed pixels changed)"
         else
-            flunk "clicks on Load test defaults and Calculate Total changed nothing in Total in Bank"
+            flunk "clicks on Load test defaults and Calculate Total changed nothing in Total in Bank ($changed)"
         fi
     else
         flunk "the probe reported where Button5, Button1 and Edit6 lie"
