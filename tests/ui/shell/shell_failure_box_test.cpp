@@ -45,6 +45,27 @@ void spoilArithmeticEnvironment()
 }
 
 /// An object whose event handling fails outside any guarded handler.
+/// A window with two fields and a button whose guarded click runs `action`: the focus is put on
+/// the second field, where a failure box must give it back.
+struct WindowWithFocus
+{
+    explicit WindowWithFocus(Throw action)
+    {
+        auto *layout = new QVBoxLayout(&window);
+        layout->addWidget(new QLineEdit);
+        layout->addWidget(edit2);
+        layout->addWidget(button);
+        handlers.action = std::move(action);
+        QObject::connect(
+            button, &QPushButton::clicked, &handlers, guarded(&handlers, &Handlers::Button1Click));
+    }
+
+    QWidget window;
+    QLineEdit *edit2 = new QLineEdit;
+    QPushButton *button = new QPushButton(QStringLiteral("Calculate Total"));
+    Handlers handlers;
+};
+
 class FailingObject : public QObject
 {
 public:
@@ -186,18 +207,10 @@ void FailureBoxTest::failureOutsideGuardedHandlerReachesBox()
 
 void FailureBoxTest::realBoxRestoresFocus()
 {
-    QWidget window;
-    auto *layout = new QVBoxLayout(&window);
-    auto *edit1 = new QLineEdit;
-    auto *edit2 = new QLineEdit;
-    auto *button = new QPushButton(QStringLiteral("Calculate Total"));
-    layout->addWidget(edit1);
-    layout->addWidget(edit2);
-    layout->addWidget(button);
-    Handlers handlers;
-    handlers.action = [] { throw EOverflow(); };
-    QObject::connect(
-        button, &QPushButton::clicked, &handlers, guarded(&handlers, &Handlers::Button1Click));
+    WindowWithFocus form([] { throw EOverflow(); });
+    QWidget &window = form.window;
+    QLineEdit *edit2 = form.edit2;
+    QPushButton *button = form.button;
     window.show();
     QVERIFY(QTest::qWaitForWindowActive(&window));
     edit2->setFocus();
@@ -245,18 +258,10 @@ void FailureBoxTest::everyWayOfClosingRestoresFocus_data()
 void FailureBoxTest::everyWayOfClosingRestoresFocus()
 {
     QFETCH(Dismiss, dismiss);
-    QWidget window;
-    auto *layout = new QVBoxLayout(&window);
-    auto *edit1 = new QLineEdit;
-    auto *edit2 = new QLineEdit;
-    auto *button = new QPushButton(QStringLiteral("Calculate Total"));
-    layout->addWidget(edit1);
-    layout->addWidget(edit2);
-    layout->addWidget(button);
-    Handlers handlers;
-    handlers.action = [] { throw EZeroDivide(); };
-    QObject::connect(
-        button, &QPushButton::clicked, &handlers, guarded(&handlers, &Handlers::Button1Click));
+    WindowWithFocus form([] { throw EZeroDivide(); });
+    QWidget &window = form.window;
+    QLineEdit *edit2 = form.edit2;
+    QPushButton *button = form.button;
     window.show();
     QVERIFY(QTest::qWaitForWindowActive(&window));
     edit2->setFocus();
