@@ -96,6 +96,25 @@ outer() {
     echo $(($1 - $5)) $(($2 - $7)) $(($3 + $5 + $6)) $(($4 + $7 + $8))
 }
 
+# Sets area_x, area_y, area_w and area_h to the work area: with a window manager (a non-empty
+# argument) its own, the first desktop's of the four _NET_WORKAREA has; without one the screen.
+read_work_area() {
+    if [ -n "${1:-}" ]; then
+        read -r area_x area_y area_w area_h _ < <(xprop -root _NET_WORKAREA | sed 's/.*= //; s/,//g')
+    else
+        area_x=0 area_y=0
+        read -r area_w area_h < <(xwininfo -root | awk '/^  Width:/ { w = $NF }
+            /^  Height:/ { h = $NF } END { print w, h }')
+    fi
+}
+
+# How far the centre of a window's frame lies from the centre of the work area (read_work_area),
+# as "dx dy" in half pixels.
+off_centre() {
+    set -- $(outer "$1")
+    echo $((2 * $1 + $3 - 2 * area_x - area_w)) $((2 * $2 + $4 - 2 * area_y - area_h))
+}
+
 wait_for() {
     for _ in $(seq "$1"); do
         [ "$($2)" = "$3" ] && return 0

@@ -20,14 +20,7 @@ fail() {
 
 start_x_server 1280x1024
 [ -n "$with_openbox" ] && start_openbox
-if [ -n "$with_openbox" ]; then
-    # The first desktop's, of the four the property has.
-    read -r area_x area_y area_w area_h _ < <(xprop -root _NET_WORKAREA | sed 's/.*= //; s/,//g')
-else
-    area_x=0 area_y=0
-    read -r area_w area_h < <(xwininfo -root | awk '/^  Width:/ { w = $NF } /^  Height:/ { h = $NF }
-        END { print w, h }')
-fi
+read_work_area "$with_openbox"
 
 # A sanitizer's run time wants to be loaded first, which a preloaded library is instead.
 LD_PRELOAD="$library" ASAN_OPTIONS="${ASAN_OPTIONS:-}:verify_asan_link_order=0" \
@@ -39,8 +32,7 @@ box=$(timeout 30 xdotool search --sync --onlyvisible --pid "$app" --name '^Appli
 
 # The frame's centre within 3 pixels (6 half pixels) of the work area's, once it is framed.
 for _ in $(seq 50); do
-    set -- $(outer "$box")
-    dx=$((2 * $1 + $3 - 2 * area_x - area_w)) dy=$((2 * $2 + $4 - 2 * area_y - area_h))
+    read -r dx dy < <(off_centre "$box")
     [ ${dx#-} -le 6 ] && [ ${dy#-} -le 6 ] && break
     sleep 0.1
 done

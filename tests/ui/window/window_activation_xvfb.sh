@@ -28,15 +28,7 @@ start_x_server 1280x1024
 start_program "$program"
 xdotool windowactivate --sync "$main_window" 2> /dev/null || xdotool windowfocus --sync "$main_window"
 
-# The work area as "left top width height": the window manager's, or without one the screen.
-if [ -n "$with_openbox" ]; then
-    # The first desktop's, of the four the property has.
-    read -r area_x area_y area_w area_h _ < <(xprop -root _NET_WORKAREA | sed 's/.*= //; s/,//g')
-else
-    area_x=0 area_y=0
-    read -r area_w area_h < <(xwininfo -root | awk '/^  Width:/ { w = $NF } /^  Height:/ { h = $NF }
-        END { print w, h }')
-fi
+read_work_area "$with_openbox"
 echo "work area at $area_x,$area_y, $area_w x $area_h"
 
 # Moves the main window to X Y (its client area's left and top) and waits until it is there.
@@ -57,13 +49,6 @@ move_main_window 30 40
 # A point of the window's design layout (the client area starts 20 pixels in) on the screen.
 at() {
     echo $((window_x + 20 + $1)) $((window_y + 20 + $2))
-}
-
-# How far the centre of a window's frame lies from the centre of the work area, as "dx dy" in
-# half pixels.
-off_centre() {
-    set -- $(outer "$1")
-    echo $((2 * $1 + $3 - 2 * area_x - area_w)) $((2 * $2 + $4 - 2 * area_y - area_h))
 }
 
 # Answers every message dialog that comes up, one after the other, with Enter, checking each
