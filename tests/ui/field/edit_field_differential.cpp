@@ -4,7 +4,8 @@
 // what a user or a screen reader can observe, and prints each kind of difference once, shrunk to
 // the shortest sequence that still shows it.
 //
-// Usage: edit_field_differential [--seed N] [--steps N]   (or EDIT_FIELD_SEED, EDIT_FIELD_STEPS)
+// Usage: edit_field_differential [--seed N] [--steps N] [--ops key,type,...]
+//        (or EDIT_FIELD_SEED, EDIT_FIELD_STEPS, EDIT_FIELD_OPS)
 // Runs on any platform plugin: QT_QPA_PLATFORM=offscreen, or xcb under Xvfb for the primary
 // selection.
 
@@ -216,12 +217,12 @@ QString keyText(int key, Qt::KeyboardModifiers modifiers)
 class Generator
 {
 public:
-    explicit Generator(quint64 seed) : random_(seed) { }
+    Generator(quint64 seed, std::vector<OpType> types) : random_(seed), types_(std::move(types)) { }
 
     Op next()
     {
         Op op;
-        op.type = OpType(bounded(int(OpType::SetCursorPosition) + 1));
+        op.type = types_[bounded(qsizetype(types_.size()))];
         op.modifiers = modifiers();
         op.text = someText();
         op.point = QPoint(bounded(-10, fieldSize.width() + 10), fieldSize.height() / 2);
@@ -285,6 +286,7 @@ private:
     }
 
     QRandomGenerator random_;
+    std::vector<OpType> types_;
 };
 
 // What a user or a screen reader can observe, by name, in a fixed order.
@@ -728,10 +730,24 @@ int main(int argc, char **argv)
     const QCommandLineOption stepsOption(QStringLiteral("steps"),
         QStringLiteral("Operations to run in all, shrinking included."), QStringLiteral("N"),
         qEnvironmentVariable("EDIT_FIELD_STEPS", QStringLiteral("30000")));
-    parser.addOptions({ seedOption, stepsOption });
+    const QCommandLineOption opsOption(QStringLiteral("ops"),
+        QStringLiteral("Only these kinds of operation, by name, separated by commas."),
+        QStringLiteral("NAMES"), qEnvironmentVariable("EDIT_FIELD_OPS"));
+    parser.addOptions({ seedOption, stepsOption, opsOption });
     parser.process(app);
     const quint64 seed = parser.value(seedOption).toULongLong();
     const int budget = parser.value(stepsOption).toInt();
+    // Narrowing the operations lets a developer look at one area without the others masking it.
+    std::vector<OpType> types;
+    const QStringList wanted = parser.value(opsOption).split(u',', Qt::SkipEmptyParts);
+    for (int type = 0; type < int(std::size(opNames)); ++type) {
+        if (wanted.isEmpty() || wanted.contains(QLatin1String(opNames[type])))
+            types.push_back(OpType(type));
+    }
+    if (types.empty()) {
+        std::fprintf(stderr, "--ops names none of the operations\n");
+        return 2;
+    }
 
     std::printf("seed %llu, %d steps on %s\n", static_cast<unsigned long long>(seed), budget,
         qPrintable(QGuiApplication::platformName()));
@@ -741,7 +757,7 @@ int main(int argc, char **argv)
 
     Benches both;
     benches = &both;
-    Generator generator(seed);
+    Generator generator(seed, types);
     std::map<QString, std::vector<Op>> found;
     std::map<QString, Difference> shown;
     // Random runs take three quarters of the budget, so that each new kind can still be shrunk.
