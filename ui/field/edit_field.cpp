@@ -95,7 +95,7 @@ void EditField::paste(QClipboard::Mode mode)
 {
     const QString pasted = QGuiApplication::clipboard()->text(mode);
     if (!pasted.isEmpty() || hasSelectedText())
-        insert(pasted);
+        model_.paste(pasted);
 }
 
 // The selection was changed by the user: X11 offers it as the primary selection.

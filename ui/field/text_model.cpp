@@ -23,7 +23,8 @@ void TextModel::setText(const QString &text)
     cursor_ = anchor_ = size();
     history_.clear();
     undone_ = 0;
-    separated_ = true;
+    held_ = 0;
+    separated_ = false;
     preedit_.clear();
     Q_EMIT textReset(previous);
     Q_EMIT cursorChanged();
@@ -82,7 +83,6 @@ void TextModel::setSelection(int start, int length)
     start = std::clamp(start, 0, size());
     anchor_ = start;
     cursor_ = std::clamp(start + length, 0, size());
-    separated_ = true;
     Q_EMIT cursorChanged();
 }
 
@@ -90,7 +90,6 @@ void TextModel::selectAll()
 {
     anchor_ = 0;
     cursor_ = size();
-    separated_ = true;
     Q_EMIT cursorChanged();
 }
 
@@ -114,63 +113,179 @@ void TextModel::selectWordAt(int position)
 
 void TextModel::type(const QString &text)
 {
-    edit(std::min(cursor_, anchor_), std::max(cursor_, anchor_), text, true);
+    edit(std::min(cursor_, anchor_), std::max(cursor_, anchor_), text, Kind::SelectionRemoved);
 }
 
-void TextModel::insert(const QString &text)
+void TextModel::paste(const QString &text)
 {
     separated_ = true;
-    edit(std::min(cursor_, anchor_), std::max(cursor_, anchor_), text, false);
+    type(text);
+    separated_ = true;
+}
+
+void TextModel::replace(int start, int end, const QString &text)
+{
+    separated_ = true;
+    edit(start, end, text, Kind::SelectionRemoved);
+    separated_ = true;
 }
 
 void TextModel::removeSelection()
 {
     if (hasSelectedText())
-        edit(selectionStart(), selectionEnd(), QString(), false);
+        edit(selectionStart(), selectionEnd(), QString(), Kind::SelectionRemoved);
 }
 
 void TextModel::remove(Step step)
 {
-    if (!hasSelectedText())
-        move(step, true);
-    removeSelection();
+    if (hasSelectedText()) {
+        removeSelection();
+        return;
+    }
+    const int target = positionAfter(step);
+    switch (step) {
+    case Step::PreviousCodePoint:
+    case Step::PreviousCharacter:
+        edit(std::min(target, cursor_), cursor_, QString(), Kind::Backspaced);
+        break;
+    case Step::NextCharacter:
+        edit(cursor_, std::max(target, cursor_), QString(), Kind::Deleted);
+        break;
+    default:
+        // A word or the rest of the line is selected, then removed as a selection.
+        moveCursor(target, true);
+        removeSelection();
+        break;
+    }
 }
 
-void TextModel::edit(int start, int end, const QString &text, bool typing)
+// Removes text[start, end) as `removal` and types `text` in its place, the caret after it.
+void TextModel::edit(int start, int end, const QString &text, Kind removal)
 {
-    const QString removed = start == 0 && end == size() ? text_ : text_.mid(start, end - start);
-    if (removed.isEmpty() && text.isEmpty())
+    if (start == end && text.isEmpty())
         return;
-    history_.resize(undone_);
-    const bool joins = typing && !separated_ && !history_.empty() && history_.back().typing
-        && removed.isEmpty() && history_.back().position + history_.back().inserted.size() == start;
-    if (joins)
-        history_.back().inserted += text;
-    else
-        history_.push_back({ start, removed, text, cursor_, anchor_, typing });
-    undone_ = int(history_.size());
-    separated_ = !typing;
+    const QString removed = start == 0 && end == size() ? text_ : text_.mid(start, end - start);
+    if (!removed.isEmpty()) {
+        if (removal == Kind::SelectionRemoved)
+            separated_ = true;
+        record({ removal, start, removed, cursor_, anchor_ });
+    }
+    if (!text.isEmpty())
+        record({ Kind::Typed, start, text });
     const int after = start + int(text.size());
     apply(start, removed, text, after, after);
 }
 
+void TextModel::record(Edit entry)
+{
+    for (auto it = history_.begin() + undone_; it != history_.end(); ++it)
+        held_ -= it->text.size();
+    history_.erase(history_.begin() + undone_, history_.end());
+    if (separated_ && !history_.empty() && history_.back().kind != Kind::Separator)
+        history_.push_back({ Kind::Separator, 0, QString(), cursor_, anchor_ });
+    separated_ = false;
+    held_ += entry.text.size();
+
+    // A run of typing, Backspace or Delete grows in one entry.
+    Edit *last = history_.empty() ? nullptr : &history_.back();
+    const bool sameKind = last && last->kind == entry.kind;
+    if (sameKind && entry.kind == Kind::Typed
+        && last->position + last->text.size() == entry.position) {
+        last->text += entry.text;
+    } else if (sameKind && entry.kind == Kind::Backspaced
+               && entry.position + entry.text.size() == last->position) {
+        last->text.prepend(entry.text);
+        last->position = entry.position;
+    } else if (sameKind && entry.kind == Kind::Deleted && entry.position == last->position) {
+        last->text += entry.text;
+    } else {
+        history_.push_back(std::move(entry));
+    }
+    undone_ = int(history_.size());
+    forgetOldSteps();
+}
+
+// Whether a step of undo ends between `lower` and the entry `upper` recorded after it.
+bool TextModel::endsStep(const Edit &lower, const Edit &upper) const
+{
+    if (lower.kind == Kind::Separator)
+        return true;
+    // A removed selection joins what is next to it; typing, Backspace and Delete part.
+    const auto run = [](Kind kind) { return kind != Kind::SelectionRemoved; };
+    return run(lower.kind) && run(upper.kind) && upper.kind != Kind::Separator
+        && lower.kind != upper.kind;
+}
+
+// Drops the oldest steps until the history holds no more than undoLimit, keeping the last.
+void TextModel::forgetOldSteps()
+{
+    while (held_ > undoLimit) {
+        size_t end = 0;
+        while (end + 1 < history_.size() && !endsStep(history_[end], history_[end + 1]))
+            ++end;
+        ++end;
+        while (end < history_.size() && history_[end].kind == Kind::Separator)
+            ++end;
+        if (end >= history_.size())
+            return;
+        for (size_t i = 0; i < end; ++i)
+            held_ -= history_[i].text.size();
+        history_.erase(history_.begin(), history_.begin() + end);
+        undone_ -= int(end);
+    }
+}
+
 void TextModel::undo()
 {
-    if (!isUndoAvailable())
-        return;
-    const Edit &edit = history_[--undone_];
-    separated_ = true;
-    apply(edit.position, edit.inserted, edit.removed, edit.cursorBefore, edit.anchorBefore);
+    while (undone_ > 0) {
+        const Edit &entry = history_[--undone_];
+        const int position = entry.position;
+        const int after = position + int(entry.text.size());
+        switch (entry.kind) {
+        case Kind::Separator:
+            continue;
+        case Kind::Typed:
+            apply(position, entry.text, QString(), position, position);
+            break;
+        case Kind::Backspaced:
+            apply(position, QString(), entry.text, after, after);
+            break;
+        case Kind::Deleted:
+            apply(position, QString(), entry.text, position, position);
+            break;
+        case Kind::SelectionRemoved:
+            apply(position, QString(), entry.text, entry.cursor, entry.anchor);
+            break;
+        }
+        if (undone_ > 0 && endsStep(history_[undone_ - 1], entry))
+            break;
+    }
 }
 
 void TextModel::redo()
 {
-    if (!isRedoAvailable())
-        return;
-    const Edit &edit = history_[undone_++];
-    separated_ = true;
-    const int after = edit.position + int(edit.inserted.size());
-    apply(edit.position, edit.removed, edit.inserted, after, after);
+    while (undone_ < int(history_.size())) {
+        const Edit &entry = history_[undone_++];
+        const int position = entry.position;
+        const int after = position + int(entry.text.size());
+        switch (entry.kind) {
+        case Kind::Separator:
+            cursor_ = entry.cursor;
+            anchor_ = entry.anchor;
+            Q_EMIT cursorChanged();
+            break;
+        case Kind::Typed:
+            apply(position, QString(), entry.text, after, after);
+            break;
+        case Kind::Backspaced:
+        case Kind::Deleted:
+        case Kind::SelectionRemoved:
+            apply(position, entry.text, QString(), position, position);
+            break;
+        }
+        if (undone_ < int(history_.size()) && endsStep(entry, history_[undone_]))
+            break;
+    }
 }
 
 // Puts `inserted` in place of `removed` at `position`, the one way an edit, its undo and its redo
@@ -193,16 +308,44 @@ void TextModel::apply(
 
 void TextModel::compose(const Composition &composition)
 {
-    int start = std::min(cursor_, anchor_);
-    int end = std::max(cursor_, anchor_);
-    if (composition.replacementLength > 0 || composition.replacementStart != 0) {
-        start = std::clamp(cursor_ + composition.replacementStart, 0, size());
-        end = std::clamp(start + composition.replacementLength, start, size());
-    }
+    const QString &commit = composition.commit;
+    const int replacementStart = composition.replacementStart;
+    const int replacementLength = std::max(0, composition.replacementLength);
+    // Only an event that brings text replaces the selection: one that sets a selection, moves
+    // the preedit's caret or ends a composition without a commit leaves it alone.
+    const bool input = !commit.isEmpty() || composition.preedit != preedit_ || replacementLength > 0;
     preedit_.clear();
     preeditCursor_ = 0;
-    if (!composition.commit.isEmpty() || end > start)
-        edit(start, end, composition.commit, false);
+    if (input && hasSelectedText()) {
+        if (replacementStart == 0 && replacementLength == 0) {
+            type(commit);
+        } else {
+            removeSelection();
+        }
+    } else if (replacementStart == 0 && replacementLength == 0 && !commit.isEmpty()) {
+        type(commit);
+    }
+    if (replacementStart != 0 || replacementLength > 0) {
+        // The caret keeps its place in the text around a deletion, or goes after the commit.
+        int caret = cursor_;
+        if (replacementStart <= 0)
+            caret += int(commit.size()) - std::min(-replacementStart, replacementLength);
+        const int start = std::clamp(cursor_ + replacementStart, 0, size());
+        const int end = start + replacementLength;
+        if (end <= size()) {
+            cursor_ = start;
+            anchor_ = end;
+            edit(start, end, commit, Kind::SelectionRemoved);
+            if (commit.isEmpty())
+                cursor_ = anchor_ = std::clamp(caret, 0, size());
+        }
+        // A stretch running past the end is not removed, as QLineEdit does, nor the commit
+        // put anywhere but at its start.
+        else if (!commit.isEmpty()) {
+            cursor_ = anchor_ = start;
+            edit(start, start, commit, Kind::SelectionRemoved);
+        }
+    }
     preedit_ = composition.preedit;
     const int preeditSize = int(preedit_.size());
     preeditCursor_ = std::clamp(composition.preeditCursor.value_or(preeditSize), 0, preeditSize);

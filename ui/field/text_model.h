@@ -4,9 +4,9 @@
 #include <QString>
 
 #include <algorithm>
+#include <deque>
 #include <optional>
 #include <utility>
-#include <vector>
 
 /// What an input method asks of the text in one step, free of the event that carried it.
 struct Composition
@@ -69,15 +69,23 @@ public:
     /// Selects the word at `position`, as a double click does.
     void selectWordAt(int position);
 
-    /// Types `text` at the caret in place of the selection; typing in a row is one step of undo.
+    /// Types `text` at the caret in place of the selection. Text typed, inserted or committed by
+    /// an input method in a row is one step of undo until the caret is moved, together with the
+    /// removal of a selection that came before it.
     void type(const QString &text);
-    /// Puts `text` at the caret in place of the selection, as a step of undo of its own.
-    void insert(const QString &text);
-    /// Replaces text[start, end) by `text` as one step of undo.
-    void replace(int start, int end, const QString &text) { edit(start, end, text, false); }
+    /// The same as typing `text`.
+    void insert(const QString &text) { type(text); }
+    /// Types `text` as a step of undo of its own.
+    void paste(const QString &text);
+    /// Replaces text[start, end) by `text` as a step of undo of its own.
+    void replace(int start, int end, const QString &text);
     void removeSelection();
     /// Removes the selection, or else the text between the caret and where `step` goes.
     void remove(Step step);
+
+    /// How many UTF-16 units of removed and inserted text the undo history holds at most; past
+    /// it the oldest steps are forgotten, though the last one is always kept.
+    static constexpr qsizetype undoLimit = 8 * 1024 * 1024;
 
     bool isUndoAvailable() const { return undone_ > 0; }
     bool isRedoAvailable() const { return undone_ < int(history_.size()); }
@@ -102,27 +110,37 @@ Q_SIGNALS:
     void cursorChanged();
 
 private:
-    // One step of undo: at `position`, `removed` was replaced by `inserted`.
+    // The undo history is a list of entries, each a run of text typed, removed by Backspace or
+    // Delete, or a removed selection. A step of undo ends at a separator, which the caret moving
+    // or a selection being removed puts in, and where typing, Backspace and Delete follow one
+    // another; a removed selection joins what comes after it. So the field undoes what a user
+    // sees as one change, as QLineEdit does, without keeping anything per character.
+    enum class Kind : quint8 { Separator, Typed, Backspaced, Deleted, SelectionRemoved };
     struct Edit
     {
-        int position;
-        QString removed;
-        QString inserted;
-        int cursorBefore;
-        int anchorBefore;
-        bool typing; // typed characters join the step before them while the caret stays put
+        Kind kind;
+        int position = 0; // where `text` starts
+        QString text; // typed or removed
+        // A separator: the caret and anchor that redoing up to it restores; a removed selection:
+        // the ones it had, which undoing it restores.
+        int cursor = 0;
+        int anchor = 0;
     };
 
-    void edit(int start, int end, const QString &text, bool typing);
+    void edit(int start, int end, const QString &text, Kind removal);
+    void record(Edit entry);
+    bool endsStep(const Edit &entry, const Edit &next) const;
+    void forgetOldSteps();
     void apply(
         int position, const QString &removed, const QString &inserted, int cursor, int anchor);
 
     QString text_;
     int cursor_ = 0;
     int anchor_ = 0;
-    std::vector<Edit> history_;
+    std::deque<Edit> history_;
     int undone_ = 0; // history_[0, undone_) can be undone, the rest redone
-    bool separated_ = true; // the next typing starts a step of its own
+    qsizetype held_ = 0; // UTF-16 units of text in history_
+    bool separated_ = false; // the next entry starts a step of its own
     QString preedit_;
     int preeditCursor_ = 0;
 };

@@ -33,6 +33,11 @@ Op insert(const QString &text)
 {
     return { [=](TextModel &model) { model.insert(text); } };
 }
+Op paste(const QString &text)
+{
+    return { [=](TextModel &model) { model.paste(text); } };
+}
+
 Op replace(int start, int end, const QString &text)
 {
     return { [=](TextModel &model) { model.replace(start, end, text); } };
@@ -133,6 +138,8 @@ class TextModelTest : public QObject
 private Q_SLOTS:
     void editsThenUndoAndRedo_data();
     void editsThenUndoAndRedo();
+    void undoHistoryIsBounded_data();
+    void undoHistoryIsBounded();
     void reportsWhatChanged_data();
     void reportsWhatChanged();
     void boundariesAreFoundNearThePosition();
@@ -162,14 +169,26 @@ void TextModelTest::editsThenUndoAndRedo_data()
         << "^58|51" << Ops { type("4"), type("2") } << "42|51"
         << "^58|51"
         << "42|51";
-    QTest::newRow("typing after a selection that changed nothing is a step of its own")
+    QTest::newRow("typing goes on in the same step across a selection that changed nothing")
         << "1|" << Ops { type("2"), selectAll, deselect, type("3") } << "123|"
-        << "12|"
+        << "1|"
         << "123|";
-    QTest::newRow("inserts are steps of their own")
-        << "1|" << Ops { insert("2"), insert("3") } << "123|"
-        << "12|"
+    QTest::newRow("inserts join typing, as QLineEdit::insert() does")
+        << "1|" << Ops { type("2"), insert("3"), insert("4") } << "1234|"
+        << "1|"
+        << "1234|";
+    QTest::newRow("a paste is a step of its own")
+        << "1|" << Ops { type("2"), paste("3"), type("4") } << "1234|"
+        << "123|"
+        << "1234|";
+    QTest::newRow("typing after a redo joins the step redone")
+        << "1|" << Ops { type("2"), undo, redo, type("3") } << "123|"
+        << "1|"
         << "123|";
+    QTest::newRow("redo gives back the selection the next step started from")
+        << "12|" << Ops { type("3"), select(Step::Start), type("x"), undo, undo } << "12|"
+        << "12|"
+        << "|123^";
     QTest::newRow("an insert over the whole text, as a paste")
         << "^5851|" << Ops { insert("x") } << "x|"
         << "^5851|"
@@ -190,24 +209,38 @@ void TextModelTest::editsThenUndoAndRedo_data()
         << "1|"
         << "13|";
     QTest::newRow("undo twice, redo once")
-        << "1|" << Ops { insert("2"), insert("3"), undo, undo, redo } << "12|"
+        << "1|" << Ops { paste("2"), paste("3"), undo, undo, redo } << "12|"
         << "1|"
         << "12|";
 
     // Removals: the selection, or else the text up to a step.
     QTest::newRow("Backspace takes a surrogate pair whole")
         << QStringLiteral("1\U0001F600|") << Ops { remove(Step::PreviousCodePoint) } << "1|"
-        << QStringLiteral("1|\U0001F600^") << "1|";
+        << QStringLiteral("1\U0001F600|") << "1|";
     QTest::newRow("Backspace takes an accent typed after its letter alone")
         << QStringLiteral("e\u0301|") << Ops { remove(Step::PreviousCodePoint) } << "e|"
-        << QStringLiteral("e|\u0301^") << "e|";
+        << QStringLiteral("e\u0301|") << "e|";
+    QTest::newRow("Backspaces in a row are one step, the caret after what they give back")
+        << "123|4" << Ops { remove(Step::PreviousCodePoint), remove(Step::PreviousCodePoint) }
+        << "1|4"
+        << "123|4"
+        << "1|4";
+    QTest::newRow("typing after Backspace is a step of its own")
+        << "12|" << Ops { remove(Step::PreviousCodePoint), type("x") } << "1x|"
+        << "1|"
+        << "1x|";
+    QTest::newRow("Backspace after Delete is a step of its own")
+        << "12|34" << Ops { remove(Step::NextCharacter), remove(Step::PreviousCodePoint) }
+        << "1|4"
+        << "12|4"
+        << "1|4";
     QTest::newRow("Backspace at the start removes nothing")
         << "|58" << Ops { remove(Step::PreviousCodePoint) } << "|58"
         << "|58"
         << "|58";
     QTest::newRow("Delete takes a whole cluster")
         << QStringLiteral("|e\u0301x") << Ops { remove(Step::NextCharacter) } << "|x"
-        << QStringLiteral("^e\u0301|x") << "|x";
+        << QStringLiteral("|e\u0301x") << "|x";
     QTest::newRow("Ctrl+Backspace takes the word before the caret")
         << "one two|" << Ops { remove(Step::PreviousWord) } << "one |"
         << "one |two^"
@@ -216,10 +249,14 @@ void TextModelTest::editsThenUndoAndRedo_data()
         << "^12|34" << Ops { remove(Step::NextWord) } << "|34"
         << "^12|34"
         << "|34";
-    QTest::newRow("removing the selection, then typing")
+    QTest::newRow("typing after removing the selection joins the removal")
         << "1^23|4" << Ops { removeSelection, type("x") } << "1x|4"
-        << "1|4"
+        << "1^23|4"
         << "1x|4";
+    QTest::newRow("typing after a word deletion joins the deletion")
+        << "one two|" << Ops { remove(Step::PreviousWord), type("x") } << "one x|"
+        << "one |two^"
+        << "one x|";
 
     // Moves and selections, which are no steps of undo.
     QTest::newRow("Left steps over a cluster, Shift+Left over a surrogate pair")
@@ -256,14 +293,44 @@ void TextModelTest::editsThenUndoAndRedo_data()
         << "5^,--|0";
 
     // Input methods: a commit is an edit; a preedit is shown at the caret but is no text.
-    QTest::newRow("a commit is a step of its own")
-        << "12|" << Ops { compose(committing("3")) } << "123|"
+    QTest::newRow("commits in a row and typing are one step")
+        << "12|" << Ops { compose(committing("3")), compose(committing("4")), type("5") }
+        << "12345|"
         << "12|"
-        << "123|";
-    QTest::newRow("a commit replacing the character before the caret")
+        << "12345|";
+    QTest::newRow("a commit replacing the character before the caret gives it back selected")
         << "12|" << Ops { compose(committing("3", -1, 1)) } << "13|"
-        << "12|"
+        << "1|2^"
         << "13|";
+    QTest::newRow("a commit replacing text while a selection is up")
+        << "12^34|5" << Ops { compose(committing("x", -1, 1)) } << "1x|5"
+        << "1|2^5"
+        << "1x|5";
+    QTest::newRow("a deletion without a commit keeps the caret in its place in the text")
+        << "1234|5" << Ops { compose(committing("", -3, 1)) } << "134|5"
+        << "1|2^345"
+        << "1|345";
+    QTest::newRow("a deletion around the caret leaves it where the deletion was")
+        << "1234|5" << Ops { compose(committing("", -2, 3)) } << "12|"
+        << "12|345^"
+        << "12|";
+    QTest::newRow("a stretch running past the end is not removed")
+        << "12|" << Ops { compose(committing("", -1, 2)) } << "12|"
+        << "12|"
+        << "12|";
+    QTest::newRow("an empty event keeps the selection")
+        << "1^23|4" << Ops { compose(Composition()) } << "1^23|4"
+        << "1^23|4"
+        << "1^23|4";
+    QTest::newRow("a preedit that only moves its caret keeps the selection")
+        << "1|234" << Ops { compose(preediting("ka")), setSelection(1, 2), compose(preediting("ka", 1)) }
+        << "1^23|4 {k|a}"
+        << "1^23|4 {k|a}"
+        << "1^23|4 {k|a}";
+    QTest::newRow("a new preedit replaces the selection")
+        << "1^23|4" << Ops { compose(preediting("ka")) } << "1|4 {ka|}"
+        << "1^23|4 {ka|}"
+        << "1|4 {ka|}";
     QTest::newRow("a preedit is no text and no step")
         << "12|" << Ops { compose(preediting("ab", 1)) } << "12| {a|b}"
         << "12| {a|b}"
@@ -278,6 +345,15 @@ void TextModelTest::editsThenUndoAndRedo_data()
     }()) } << "1^234|"
                                                                   << "1^234|"
                                                                   << "1^234|";
+    QTest::newRow("a selection set by the input method keeps the selected text")
+        << "^12|34" << Ops { compose([] {
+               Composition composition;
+               composition.selection = { { 3, -2 } };
+               return composition;
+           }()) }
+        << "1|23^4"
+        << "1|23^4"
+        << "1|23^4";
 }
 
 void TextModelTest::editsThenUndoAndRedo()
@@ -297,6 +373,49 @@ void TextModelTest::editsThenUndoAndRedo()
     QCOMPARE(shown(model), undone);
     model.redo();
     QCOMPARE(shown(model), redone);
+}
+
+void TextModelTest::undoHistoryIsBounded_data()
+{
+    QTest::addColumn<Ops>("ops");
+    QTest::addColumn<int>("undos"); // how many undos are available after the ops
+    QTest::addColumn<QString>("first"); // the text once they are all undone
+
+    const qsizetype limit = TextModel::undoLimit;
+    const QString half(limit / 2 + 1, u'a');
+    const QString otherHalf(limit / 2 + 1, u'b');
+    Ops smallPastes;
+    for (int i = 0; i < 100; ++i)
+        smallPastes << paste("x");
+    QTest::newRow("small steps are all kept") << smallPastes << 100 << QString();
+    QTest::newRow("a step larger than the limit is still undone")
+        << Ops { paste(QString(limit + 1, u'a')) } << 1 << QString();
+    QTest::newRow("a paste over a long text keeps only itself")
+        << Ops { paste(half), selectAll, paste(otherHalf) } << 1 << half;
+    QTest::newRow("small steps push out the long one before them")
+        << (Ops { paste(QString(limit - 4, u'a')) } + smallPastes.mid(0, 8)) << 8
+        << QString(limit - 4, u'a');
+    QTest::newRow("typing that outgrows the limit keeps its step")
+        << Ops { paste("x"), type(QString(limit, u'a')), type("b") } << 1 << QStringLiteral("x");
+}
+
+// Past TextModel::undoLimit of text held the oldest steps are forgotten, the last never.
+void TextModelTest::undoHistoryIsBounded()
+{
+    QFETCH(Ops, ops);
+    QFETCH(int, undos);
+    QFETCH(QString, first);
+    TextModel model;
+    for (const Op &op : ops)
+        op.apply(model);
+    int undone = 0;
+    while (model.isUndoAvailable() && undone <= undos) {
+        model.undo();
+        ++undone;
+    }
+    QCOMPARE(undone, undos);
+    QCOMPARE(model.text().size(), first.size());
+    QVERIFY(model.text() == first);
 }
 
 void TextModelTest::reportsWhatChanged_data()
