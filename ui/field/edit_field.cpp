@@ -34,6 +34,8 @@ EditField::EditField(QWidget *parent)
     connect(&model_, &TextModel::textReplaced, this, &EditField::modelReplacedText);
     connect(&model_, &TextModel::textReset, this, &EditField::modelResetText);
     connect(&model_, &TextModel::preeditChanged, this, [this] { view_.invalidate(); });
+    connect(
+        &model_, &TextModel::preeditEnding, this, [] { QGuiApplication::inputMethod()->commit(); });
     connect(&model_, &TextModel::cursorChanged, this, &EditField::modelMovedCursor);
     installAccessibility();
 }

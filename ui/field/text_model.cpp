@@ -44,6 +44,7 @@ QString TextModel::selectedText() const
 
 void TextModel::moveCursor(int position, bool mark)
 {
+    endPreedit();
     if (!mark)
         anchor_ = position;
     if (position != cursor_)
@@ -80,6 +81,7 @@ void TextModel::setCursorPosition(int position)
 
 void TextModel::setSelection(int start, int length)
 {
+    endPreedit();
     start = std::clamp(start, 0, size());
     anchor_ = start;
     cursor_ = std::clamp(start + length, 0, size());
@@ -88,6 +90,10 @@ void TextModel::setSelection(int start, int length)
 
 void TextModel::selectAll()
 {
+    endPreedit();
+    // The caret goes to the start and then selects to the end: a move, which ends a step of undo.
+    if (size() > 0)
+        separated_ = true;
     anchor_ = 0;
     cursor_ = size();
     Q_EMIT cursorChanged();
@@ -193,7 +199,7 @@ void TextModel::record(Edit entry)
         && last->position + last->text.size() == entry.position) {
         last->text += entry.text;
     } else if (sameKind && entry.kind == Kind::Backspaced
-               && entry.position + entry.text.size() == last->position) {
+        && entry.position + entry.text.size() == last->position) {
         last->text.prepend(entry.text);
         last->position = entry.position;
     } else if (sameKind && entry.kind == Kind::Deleted && entry.position == last->position) {
@@ -306,6 +312,19 @@ void TextModel::apply(
 // ---------------------------------------------------------------------------------------------
 // Input methods
 
+// A composition does not travel with the caret: it is committed where it is, or else dropped.
+void TextModel::endPreedit()
+{
+    if (preedit_.isEmpty())
+        return;
+    Q_EMIT preeditEnding();
+    if (preedit_.isEmpty())
+        return;
+    preedit_.clear();
+    preeditCursor_ = 0;
+    Q_EMIT preeditChanged();
+}
+
 void TextModel::compose(const Composition &composition)
 {
     const QString &commit = composition.commit;
@@ -313,7 +332,8 @@ void TextModel::compose(const Composition &composition)
     const int replacementLength = std::max(0, composition.replacementLength);
     // Only an event that brings text replaces the selection: one that sets a selection, moves
     // the preedit's caret or ends a composition without a commit leaves it alone.
-    const bool input = !commit.isEmpty() || composition.preedit != preedit_ || replacementLength > 0;
+    const bool input
+        = !commit.isEmpty() || composition.preedit != preedit_ || replacementLength > 0;
     preedit_.clear();
     preeditCursor_ = 0;
     if (input && hasSelectedText()) {

@@ -106,6 +106,9 @@ Q_SIGNALS:
     void textReset(const QString &previous);
     /// The preedit changed, or was confirmed as it is.
     void preeditChanged();
+    /// The caret is about to move while a preedit is shown: the input method is to commit it
+    /// now. What it leaves is dropped.
+    void preeditEnding();
     /// A command placed the caret or the anchor, whether or not either moved.
     void cursorChanged();
 
@@ -127,6 +130,7 @@ private:
         int anchor = 0;
     };
 
+    void endPreedit();
     void edit(int start, int end, const QString &text, Kind removal);
     void record(Edit entry);
     bool endsStep(const Edit &entry, const Edit &next) const;

@@ -169,9 +169,9 @@ void TextModelTest::editsThenUndoAndRedo_data()
         << "^58|51" << Ops { type("4"), type("2") } << "42|51"
         << "^58|51"
         << "42|51";
-    QTest::newRow("typing goes on in the same step across a selection that changed nothing")
+    QTest::newRow("typing after a selection that changed nothing is a step of its own")
         << "1|" << Ops { type("2"), selectAll, deselect, type("3") } << "123|"
-        << "1|"
+        << "12|"
         << "123|";
     QTest::newRow("inserts join typing, as QLineEdit::insert() does")
         << "1|" << Ops { type("2"), insert("3"), insert("4") } << "1234|"
@@ -230,8 +230,7 @@ void TextModelTest::editsThenUndoAndRedo_data()
         << "1|"
         << "1x|";
     QTest::newRow("Backspace after Delete is a step of its own")
-        << "12|34" << Ops { remove(Step::NextCharacter), remove(Step::PreviousCodePoint) }
-        << "1|4"
+        << "12|34" << Ops { remove(Step::NextCharacter), remove(Step::PreviousCodePoint) } << "1|4"
         << "12|4"
         << "1|4";
     QTest::newRow("Backspace at the start removes nothing")
@@ -323,10 +322,20 @@ void TextModelTest::editsThenUndoAndRedo_data()
         << "1^23|4"
         << "1^23|4";
     QTest::newRow("a preedit that only moves its caret keeps the selection")
-        << "1|234" << Ops { compose(preediting("ka")), setSelection(1, 2), compose(preediting("ka", 1)) }
+        << "1|234"
+        << Ops { compose([] {
+                    Composition composition = preediting("ka");
+                    composition.selection = { { 1, 2 } };
+                    return composition;
+                }()),
+               compose(preediting("ka", 1)) }
         << "1^23|4 {k|a}"
         << "1^23|4 {k|a}"
         << "1^23|4 {k|a}";
+    QTest::newRow("a caret move ends the preedit")
+        << "12|" << Ops { compose(preediting("ka")), move(Step::Start) } << "|12"
+        << "|12"
+        << "|12";
     QTest::newRow("a new preedit replaces the selection")
         << "1^23|4" << Ops { compose(preediting("ka")) } << "1|4 {ka|}"
         << "1^23|4 {ka|}"
