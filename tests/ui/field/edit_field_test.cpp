@@ -17,9 +17,11 @@
 #include <QMimeData>
 #include <QStyleHints>
 #include <QTest>
+#include <QTextCharFormat>
 #include <QVBoxLayout>
 
 #include <memory>
+#include <optional>
 
 namespace {
 
@@ -88,7 +90,47 @@ public:
     EditField field_;
 };
 
+// An input method's event as a real one sends it: a preedit with its format and caret, a commit
+// that may replace text around the caret, a selection.
+struct ImEvent
+{
+    QString preedit;
+    QString commit;
+    int replacementStart = 0;
+    int replacementLength = 0;
+    std::optional<std::pair<int, int>> selection;
+    int preeditCursor = 0;
+};
+using ImEvents = QList<ImEvent>;
+
+ImEvent preedit(const QString &text, int cursor)
+{
+    return { text, QString(), 0, 0, std::nullopt, cursor };
+}
+
+void send(QWidget &field, const ImEvent &event)
+{
+    QList<QInputMethodEvent::Attribute> attributes;
+    if (!event.preedit.isEmpty()) {
+        QTextCharFormat underlined;
+        underlined.setFontUnderline(true);
+        attributes << QInputMethodEvent::Attribute(
+            QInputMethodEvent::TextFormat, 0, int(event.preedit.size()), underlined);
+        attributes << QInputMethodEvent::Attribute(
+            QInputMethodEvent::Cursor, event.preeditCursor, 1, QVariant());
+    }
+    if (event.selection) {
+        attributes << QInputMethodEvent::Attribute(QInputMethodEvent::Selection,
+            event.selection->first, event.selection->second, QVariant());
+    }
+    QInputMethodEvent sent(event.preedit, attributes);
+    sent.setCommitString(event.commit, event.replacementStart, event.replacementLength);
+    QApplication::sendEvent(&field, &sent);
+}
+
 } // namespace
+
+Q_DECLARE_METATYPE(ImEvents)
 
 class EditFieldTest : public QObject
 {
@@ -105,6 +147,8 @@ private Q_SLOTS:
     void contextMenuOffersTheEditingActions();
     void droppedTextGoesWhereItFalls();
     void inputMethodComposesAndCommits();
+    void inputMethodEventsDoWhatTheyDoInALineEdit_data();
+    void inputMethodEventsDoWhatTheyDoInALineEdit();
     void inputMethodSeesOnlyTheTextNearTheCaret();
     void accessibleTextAndEditing();
 };
@@ -414,6 +458,83 @@ void EditFieldTest::inputMethodComposesAndCommits()
     replace.setCommitString(QStringLiteral("3"), -1, 1);
     QApplication::sendEvent(&pair.field_, &replace);
     QCOMPARE(pair.field_.text(), QStringLiteral("123"));
+}
+
+void EditFieldTest::inputMethodEventsDoWhatTheyDoInALineEdit_data()
+{
+    QTest::addColumn<QString>("start");
+    QTest::addColumn<int>("selectionStart"); // the caret alone where the length is 0
+    QTest::addColumn<int>("selectionLength");
+    QTest::addColumn<ImEvents>("events");
+    QTest::addColumn<int>("undos"); // compared again after these
+
+    const auto commit = [](const QString &text, int start = 0, int length = 0) {
+        return ImEvent { QString(), text, start, length, std::nullopt };
+    };
+    const auto selecting = [](int start, int length) {
+        return ImEvent { QString(), QString(), 0, 0, std::pair(start, length) };
+    };
+    QTest::newRow("composing over a selection, then committing")
+        << "5851" << 1 << 2
+        << ImEvents { preedit("k", 1), preedit(QStringLiteral("ka"), 2),
+               commit(QStringLiteral("\u304b")) }
+        << 1;
+    QTest::newRow("a dead key's preedit, then its commit")
+        << "12" << 2 << 0
+        << ImEvents { preedit(QStringLiteral("\u00b4"), 1), commit(QStringLiteral("\u00e9")) } << 1;
+    QTest::newRow("commits in a row, undone as one")
+        << "1" << 1 << 0 << ImEvents { commit("2"), commit("3"), commit("4") } << 1;
+    QTest::newRow("surrounding text deleted before the caret, without a commit")
+        << "12345" << 4 << 0 << ImEvents { commit(QString(), -3, 1) } << 1;
+    QTest::newRow("surrounding text deleted across the caret")
+        << "12345" << 4 << 0 << ImEvents { commit(QString(), -2, 3) } << 1;
+    QTest::newRow("a correction replacing the word before the caret")
+        << "one teh" << 7 << 0 << ImEvents { commit("the", -3, 3) } << 1;
+    QTest::newRow("a replacement while text is selected")
+        << "12345" << 2 << 2 << ImEvents { commit("x", -1, 1) } << 1;
+    QTest::newRow("an empty event leaves the selection")
+        << "5851" << 0 << 2 << ImEvents { ImEvent() } << 0;
+    QTest::newRow("a selection set by the input method")
+        << "5851" << 4 << 0 << ImEvents { selecting(3, -2) } << 0;
+    QTest::newRow("the preedit's caret moving leaves the selection set with it")
+        << "5851" << 4 << 0
+        << ImEvents { [] {
+                         ImEvent event = preedit(QStringLiteral("ka"), 2);
+                         event.selection = std::pair(1, 2);
+                         return event;
+                     }(),
+               preedit(QStringLiteral("ka"), 1) }
+        << 0;
+}
+
+// Events as input methods send them give the text, caret and selection QLineEdit gives, and undo
+// takes them back as it does.
+void EditFieldTest::inputMethodEventsDoWhatTheyDoInALineEdit()
+{
+    QFETCH(QString, start);
+    QFETCH(int, selectionStart);
+    QFETCH(int, selectionLength);
+    QFETCH(ImEvents, events);
+    QFETCH(int, undos);
+    Pair pair;
+    const auto run = [&](auto &field) {
+        field.setFocus(Qt::MouseFocusReason);
+        field.setText(start);
+        if (selectionLength != 0)
+            field.setSelection(selectionStart, selectionLength);
+        else
+            field.setCursorPosition(selectionStart);
+        for (const ImEvent &event : events)
+            send(field, event);
+        const State composed = stateOf(field);
+        for (int i = 0; i < undos; ++i)
+            field.undo();
+        return std::pair(composed, stateOf(field));
+    };
+    const auto expected = run(pair.line_);
+    const auto [composed, undone] = run(pair.field_);
+    QCOMPARE(composed, expected.first);
+    QCOMPARE(undone, expected.second);
 }
 
 void EditFieldTest::inputMethodSeesOnlyTheTextNearTheCaret()
