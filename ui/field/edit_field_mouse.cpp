@@ -116,8 +116,9 @@ QMenu *EditField::createStandardContextMenu()
     // Only whether the clipboard holds text is asked, not the text itself, however long.
     const QMimeData *clipboardData = QGuiApplication::clipboard()->mimeData();
     action->setEnabled(clipboardData && clipboardData->hasText());
-    action = menu->addAction(
-        QCoreApplication::translate("QLineEdit", "Delete"), &model_, &TextModel::removeSelection);
+    // A step of undo of its own, unlike Cut, which what is typed next joins.
+    action = menu->addAction(QCoreApplication::translate("QLineEdit", "Delete"), this,
+        [this] { model_.replace(selectionStart(), selectionEnd(), QString()); });
     action->setEnabled(hasSelectedText());
     menu->addSeparator();
     action = menu->addAction(menuText("Select All", QKeySequence::SelectAll), this, [this] {

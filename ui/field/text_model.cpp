@@ -336,16 +336,13 @@ void TextModel::compose(const Composition &composition)
         = !commit.isEmpty() || composition.preedit != preedit_ || replacementLength > 0;
     preedit_.clear();
     preeditCursor_ = 0;
-    if (input && hasSelectedText()) {
-        if (replacementStart == 0 && replacementLength == 0) {
+    const bool replaces = replacementStart != 0 || replacementLength > 0;
+    if (!replaces) {
+        if (input)
             type(commit);
-        } else {
+    } else {
+        if (input)
             removeSelection();
-        }
-    } else if (replacementStart == 0 && replacementLength == 0 && !commit.isEmpty()) {
-        type(commit);
-    }
-    if (replacementStart != 0 || replacementLength > 0) {
         // The caret keeps its place in the text around a deletion, or goes after the commit.
         int caret = cursor_;
         if (replacementStart <= 0)
@@ -358,10 +355,9 @@ void TextModel::compose(const Composition &composition)
             edit(start, end, commit, Kind::SelectionRemoved);
             if (commit.isEmpty())
                 cursor_ = anchor_ = std::clamp(caret, 0, size());
-        }
-        // A stretch running past the end is not removed, as QLineEdit does, nor the commit
-        // put anywhere but at its start.
-        else if (!commit.isEmpty()) {
+        } else if (!commit.isEmpty()) {
+            // A stretch running past the end is not removed, as in QLineEdit; the commit goes
+            // to its start.
             cursor_ = anchor_ = start;
             edit(start, start, commit, Kind::SelectionRemoved);
         }
