@@ -226,6 +226,37 @@ void EditFieldTest::keysDoWhatTheyDoInALineEdit_data()
         << Keys { { Qt::Key_Backspace, none }, { Qt::Key_Z, control },
                { Qt::Key_Z, control | shift } }
         << QString();
+    QTest::newRow("Ctrl+Z after Backspace takes an accent back with the caret after it")
+        << QStringLiteral("e\u0301") << Keys { { Qt::Key_Backspace, none }, { Qt::Key_Z, control } }
+        << QString();
+    QTest::newRow("Ctrl+Z after Home, Delete leaves the caret before what it gives back")
+        << figure
+        << Keys { { Qt::Key_Home, none }, { Qt::Key_Delete, none }, { Qt::Key_Delete, none },
+               { Qt::Key_Z, control } }
+        << QString();
+    QTest::newRow("Ctrl+Z takes back typing with the cut before it")
+        << figure
+        << Keys { { Qt::Key_Left, shift }, { Qt::Key_Left, shift }, { Qt::Key_X, control },
+               { Qt::Key_7, none }, { Qt::Key_Z, control } }
+        << QString();
+    QTest::newRow("Ctrl+Z takes back typing with the word deletion before it")
+        << words
+        << Keys { { Qt::Key_Backspace, control }, { Qt::Key_7, none }, { Qt::Key_Z, control } }
+        << QString();
+    QTest::newRow("Ctrl+Z takes back typing and a key with modifiers that types")
+        << figure
+        << Keys { { Qt::Key_Home, none }, { Qt::Key_7, none },
+               { Qt::Key_K, Qt::AltModifier | Qt::MetaModifier }, { Qt::Key_Z, control } }
+        << QString();
+    QTest::newRow("Ctrl+Z after Backspace and typing takes back the typing alone")
+        << figure
+        << Keys { { Qt::Key_Backspace, none }, { Qt::Key_7, none }, { Qt::Key_Z, control } }
+        << QString();
+    QTest::newRow("Ctrl+Shift+Z, then typing: Ctrl+Z takes both back")
+        << figure
+        << Keys { { Qt::Key_Home, none }, { Qt::Key_7, none }, { Qt::Key_Z, control },
+               { Qt::Key_Z, control | shift }, { Qt::Key_8, none }, { Qt::Key_Z, control } }
+        << QString();
     QTest::newRow("surrogate pair: Left steps over it, Backspace takes it")
         << QStringLiteral("1\U0001F600") << Keys { { Qt::Key_Left, none }, { Qt::Key_Left, shift } }
         << "x";
