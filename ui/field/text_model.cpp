@@ -216,7 +216,8 @@ bool TextModel::endsStep(const Edit &lower, const Edit &upper) const
 {
     if (lower.kind == Kind::Separator)
         return true;
-    // A removed selection joins what is next to it; typing, Backspace and Delete part.
+    // A removed selection joins what is next to it; typing, Backspace and Delete following one
+    // another are steps of their own.
     const auto run = [](Kind kind) { return kind != Kind::SelectionRemoved; };
     return run(lower.kind) && run(upper.kind) && upper.kind != Kind::Separator
         && lower.kind != upper.kind;

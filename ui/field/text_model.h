@@ -133,7 +133,7 @@ private:
     void endPreedit();
     void edit(int start, int end, const QString &text, Kind removal);
     void record(Edit entry);
-    bool endsStep(const Edit &entry, const Edit &next) const;
+    bool endsStep(const Edit &lower, const Edit &upper) const;
     void forgetOldSteps();
     void apply(
         int position, const QString &removed, const QString &inserted, int cursor, int anchor);
