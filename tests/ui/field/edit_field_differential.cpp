@@ -402,6 +402,10 @@ public:
             if (std::any_of(watch_.reasons.begin(), watch_.reasons.end(), selectsAllOnFocusIn))
                 field_->selectAll();
         }
+        // QLineEdit scrolls its text only when it paints, and reports its caret where it was
+        // last painted: painted now, it reports where a user sees the caret.
+        if (hasRightToLeft(field_->text()))
+            field_->repaint();
         return observe(menu);
     }
 
