@@ -395,15 +395,23 @@ void FieldView::scrollToCursor() const
     const int used = qRound(line.naturalTextWidth()) + 1;
     const bool toLeft = stretchAtLeftEdge();
     const bool toRight = stretchAtRightEdge();
-    if (toLeft && toRight && used <= width)
-        // A text that fits is aligned to the side it starts from.
-        scroll_ = textDirection() == Qt::RightToLeft ? used - width + 1 : 0;
-    else if (caret - scroll_ >= width)
-        scroll_ = caret - width + 1;
-    else if (caret - scroll_ < 0 && scroll_ < used)
-        scroll_ = caret;
-    else if (toRight && used - scroll_ < width)
-        scroll_ = used - width + 1;
-    else if (toLeft)
-        scroll_ = std::max(0, scroll_);
+    // QLineEdit takes one of these steps each time it paints, and a text that outgrows the field
+    // from a right-aligned view takes it two paints to settle, the first leaving the view past
+    // the line's left edge: the field shows the settled view at once.
+    for (int step = 0; step < 3; ++step) {
+        const int before = scroll_;
+        if (toLeft && toRight && used <= width)
+            // A text that fits is aligned to the side it starts from.
+            scroll_ = textDirection() == Qt::RightToLeft ? used - width + 1 : 0;
+        else if (caret - scroll_ >= width)
+            scroll_ = caret - width + 1;
+        else if (caret - scroll_ < 0 && scroll_ < used)
+            scroll_ = caret;
+        else if (toRight && used - scroll_ < width)
+            scroll_ = used - width + 1;
+        else if (toLeft)
+            scroll_ = std::max(0, scroll_);
+        if (scroll_ == before)
+            break;
+    }
 }

@@ -403,9 +403,13 @@ public:
                 field_->selectAll();
         }
         // QLineEdit scrolls its text only when it paints, and reports its caret where it was
-        // last painted: painted now, it reports where a user sees the caret.
-        if (hasRightToLeft(field_->text()))
-            field_->repaint();
+        // last painted; a text that outgrows it from a right-aligned view takes two paints to
+        // settle (the caret's next blink makes the second). Painted until settled, it reports
+        // where a user sees the caret.
+        if (hasRightToLeft(field_->text())) {
+            for (int paint = 0; paint < 3; ++paint)
+                field_->repaint();
+        }
         return observe(menu);
     }
 
