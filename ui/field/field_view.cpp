@@ -188,7 +188,7 @@ QRect FieldView::lineRect() const
     const QRect contents = contentsRect();
     int height = widget_.fontMetrics().height();
     if (layout_.lineCount() > 0)
-        height = std::max(height, qCeil(layout_.lineAt(0).ascent() + layout_.lineAt(0).descent()));
+        height = std::max(height, inkHeight_);
     const int top = contents.y() + (contents.height() - height + 1) / 2;
     return QRect(
         contents.x() + horizontalMargin, top, contents.width() - 2 * horizontalMargin, height);
@@ -314,6 +314,14 @@ void FieldView::layOutStretch(int start, int end) const
     layout_.beginLayout();
     layout_.createLine();
     layout_.endLayout();
+    // QLineEdit centres the line by the height of the text's ink, or the font's height if that is
+    // more, as glyphs of another font or stacked marks can reach beyond the font's own. A text too
+    // long to lay out whole is measured around the caret alone, which keeps a keystroke cheap.
+    const int caret = model_.cursorPosition() - start;
+    const int around = start == 0 && end == size ? int(shown.size()) : 2 * lineRect().width();
+    const QStringView measured = QStringView(shown).mid(
+        std::max(0, caret - around), 2 * around + int(model_.preedit().size()));
+    inkHeight_ = widget_.fontMetrics().boundingRect(measured.toString()).height();
     stretchStart_ = start;
     stretchEnd_ = end;
     stretchReachesEnd_ = end == size;

@@ -72,6 +72,7 @@ private:
     mutable bool stretchReachesEnd_ = true;
     mutable bool stretchRightToLeft_ = false;
     mutable int scroll_ = 0;
+    mutable int inkHeight_ = 0;
 
     // The text's first strong character outside isolates, kept up to date edit by edit so that
     // the direction of a long text costs no scan of it: its index (-1 for none), whether it is

@@ -99,6 +99,8 @@ private Q_SLOTS:
     void keysDoTheSameInATextOfMillionsOfCharacters();
     void looksLikeALineEdit_data();
     void looksLikeALineEdit();
+    void anotherFontsGlyphsSitAsInALineEdit_data();
+    void anotherFontsGlyphsSitAsInALineEdit();
     void caretStandsWhereALineEditShowsIt_data();
     void caretStandsWhereALineEditShowsIt();
     void clickLandsOnTheCharacterUnderThePointer_data();
@@ -321,6 +323,36 @@ void EditFieldTest::looksLikeALineEdit()
     const QImage field = pair.field_.grab().toImage();
     QGuiApplication::styleHints()->setCursorFlashTime(1000);
     QCOMPARE(field, line);
+}
+
+// Letters the design face lacks come from another font, taller than the face: QLineEdit centres
+// the line by their ink, not by that font's height.
+void EditFieldTest::anotherFontsGlyphsSitAsInALineEdit_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("points");
+    for (const int points : { 10, 11 }) {
+        QTest::addRow("Hebrew, %d points", points) << QStringLiteral("שלום") << points;
+        QTest::addRow("Latin with a Hebrew word, %d points", points)
+            << QStringLiteral("Rate 5% שנתי") << points;
+        QTest::addRow("Arabic with a figure, %d points", points)
+            << QStringLiteral("مرحبا 58") << points;
+    }
+}
+
+void EditFieldTest::anotherFontsGlyphsSitAsInALineEdit()
+{
+    QFETCH(QString, text);
+    QFETCH(int, points);
+    Pair pair;
+    pair.window_.setFont(designFont(points));
+    for (QWidget *widget :
+        { static_cast<QWidget *>(&pair.line_), static_cast<QWidget *>(&pair.field_) })
+        widget->setFixedSize(120, 24);
+    pair.line_.setText(text);
+    pair.field_.setText(text);
+    pair.line_.clearFocus();
+    QCOMPARE(pair.field_.grab().toImage(), pair.line_.grab().toImage());
 }
 
 // QLineEdit scrolls when it paints, and reports its caret where it was painted last.
