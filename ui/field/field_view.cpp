@@ -29,18 +29,25 @@ struct StrongCharacter
     bool isolatesBefore = false;
 };
 
-// The first strong character of text[from, end) outside isolates, as QString::isRightToLeft
-// looks for it; `from` is taken to be outside any isolate.
-StrongCharacter firstStrongCharacter(QStringView text, int from)
+// The first strong character of text[from, to) outside isolates, as QString::isRightToLeft
+// looks for it: a surrogate pair is one character, a lone surrogate none; `from` is taken to be
+// outside any isolate.
+StrongCharacter firstStrongCharacter(QStringView text, int from, int to)
 {
     StrongCharacter found;
     int isolates = 0;
     const int size = int(text.size());
-    for (int i = from; i < size; ++i) {
+    if (from > 0 && from < size && text.at(from).isLowSurrogate()
+        && text.at(from - 1).isHighSurrogate())
+        --from;
+    for (int i = from; i < std::min(to, size); ++i) {
+        const int start = i;
         char32_t c = text.at(i).unicode();
         if (QChar::isHighSurrogate(c) && i + 1 < size && text.at(i + 1).isLowSurrogate()) {
             c = QChar::surrogateToUcs4(text.at(i), text.at(i + 1));
             ++i;
+        } else if (QChar::isSurrogate(c)) {
+            continue;
         }
         switch (QChar::direction(c)) {
         case QChar::DirLRI:
@@ -57,7 +64,7 @@ StrongCharacter firstStrongCharacter(QStringView text, int from)
         case QChar::DirR:
         case QChar::DirAL:
             if (isolates == 0) {
-                found.index = QChar::requiresSurrogates(c) ? i - 1 : i;
+                found.index = start;
                 found.rightToLeft = QChar::direction(c) != QChar::DirL;
                 return found;
             }
@@ -122,7 +129,7 @@ Qt::LayoutDirection FieldView::paragraphDirection() const
 {
     const QString &preedit = model_.preedit();
     if (!preedit.isEmpty() && (firstStrong_ < 0 || firstStrong_ >= model_.cursorPosition())) {
-        const StrongCharacter strong = firstStrongCharacter(preedit, 0);
+        const StrongCharacter strong = firstStrongCharacter(preedit, 0, int(preedit.size()));
         if (strong.index >= 0)
             return strong.rightToLeft ? Qt::RightToLeft : Qt::LeftToRight;
     }
@@ -131,10 +138,10 @@ Qt::LayoutDirection FieldView::paragraphDirection() const
 
 void FieldView::findFirstStrong(int from)
 {
-    const StrongCharacter strong = firstStrongCharacter(model_.text(), from);
+    const StrongCharacter strong = firstStrongCharacter(model_.text(), from, model_.size());
     firstStrong_ = strong.index;
     strongIsRightToLeft_ = strong.rightToLeft;
-    isolatesBeforeStrong_ = strong.isolatesBefore;
+    isolatesBeforeStrong_ = strong.isolatesBefore || (from > 0 && isolatesBeforeStrong_);
 }
 
 // Keeps the first strong character without scanning the text: only an edit up to it can change
@@ -142,8 +149,13 @@ void FieldView::findFirstStrong(int from)
 // itself went, the text after the edit can hold the new one.
 void FieldView::textReplaced(int position, const QString &removed, const QString &inserted)
 {
-    if (firstStrong_ >= 0 && position > firstStrong_)
+    const QString &text = model_.text();
+    if (firstStrong_ >= 0 && position > firstStrong_) {
+        // An edit that splits the strong character's surrogate pair.
+        if (position == firstStrong_ + 1 && text.at(firstStrong_).isHighSurrogate())
+            findFirstStrong(firstStrong_);
         return;
+    }
     if (isolatesBeforeStrong_ || hasIsolateControl(removed) || hasIsolateControl(inserted)) {
         findFirstStrong(0);
         return;
@@ -152,9 +164,11 @@ void FieldView::textReplaced(int position, const QString &removed, const QString
         findFirstStrong(position);
         return;
     }
-    const StrongCharacter strong = firstStrongCharacter(inserted, 0);
-    if (strong.index >= 0) {
-        firstStrong_ = position + strong.index;
+    // The inserted text, with a character on each side that it may join as a surrogate pair.
+    const int insertedEnd = position + int(inserted.size());
+    const StrongCharacter strong = firstStrongCharacter(text, position, insertedEnd + 1);
+    if (strong.index >= 0 && (firstStrong_ < 0 || strong.index <= insertedEnd)) {
+        firstStrong_ = strong.index;
         strongIsRightToLeft_ = strong.rightToLeft;
     } else if (firstStrong_ >= 0) {
         firstStrong_ += int(inserted.size() - removed.size());

@@ -103,6 +103,8 @@ private Q_SLOTS:
     void anotherFontsGlyphsSitAsInALineEdit();
     void caretStandsWhereALineEditShowsIt_data();
     void caretStandsWhereALineEditShowsIt();
+    void directionFollowsEdits_data();
+    void directionFollowsEdits();
     void clickLandsOnTheCharacterUnderThePointer_data();
     void clickLandsOnTheCharacterUnderThePointer();
     void rightToLeftTextOfMillionsOfCharacters();
@@ -398,6 +400,59 @@ void EditFieldTest::caretStandsWhereALineEditShowsIt()
     paintNow(pair.line_);
     QCOMPARE(pair.field_.inputMethodQuery(Qt::ImCursorRectangle).toRect(),
         pair.line_.inputMethodQuery(Qt::ImCursorRectangle).toRect());
+}
+
+// The line's direction, kept edit by edit rather than read from the whole text each time, follows
+// every edit: the caret then stands where a QLineEdit's does after the same edit, and after its
+// undo.
+void EditFieldTest::directionFollowsEdits_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("start");
+    QTest::addColumn<int>("length");
+    QTest::addColumn<QString>("inserted");
+    const QString family = QStringLiteral("\U0001F468\u200D\U0001F469\u200D\U0001F467");
+    QTest::newRow("a Hebrew letter typed before Latin") << "abc" << 0 << 0 << "ש";
+    QTest::newRow("a figure typed before Hebrew") << "שלום" << 0 << 0 << "12";
+    QTest::newRow("the first Hebrew letter removed") << "שabc" << 0 << 1 << "";
+    QTest::newRow("Latin replacing the Hebrew") << "12 שלום abc" << 3 << 4 << "xyz";
+    QTest::newRow("Hebrew after digits alone") << "5851.562" << 8 << 0 << "ש";
+    QTest::newRow("a paste that splits an emoji before a right-to-left mark")
+        << family + family + "\u200F" << 9 << 8 << "clip";
+    // U+10900, a Phoenician letter, right to left, written as a surrogate pair.
+    QTest::newRow("a right-to-left letter completing a surrogate pair")
+        << QChar(0xD802) + QStringLiteral(" abc") << 1 << 0 << QString(QChar(0xDD00));
+    QTest::newRow("Hebrew inside an isolate, Latin after it")
+        << "\u2067שלום\u2069 abc" << 0 << 0 << "1";
+    QTest::newRow("the isolate's end removed") << "\u2067שלום\u2069 abc" << 5 << 1 << "";
+}
+
+void EditFieldTest::directionFollowsEdits()
+{
+    QFETCH(QString, text);
+    QFETCH(int, start);
+    QFETCH(int, length);
+    QFETCH(QString, inserted);
+    Pair pair;
+    pair.line_.setText(text);
+    pair.field_.setText(text);
+    const auto caretsAgree = [&] {
+        for (int paint = 0; paint < 3; ++paint)
+            paintNow(pair.line_);
+        return pair.field_.inputMethodQuery(Qt::ImCursorRectangle)
+            == pair.line_.inputMethodQuery(Qt::ImCursorRectangle);
+    };
+    QVERIFY(caretsAgree());
+    pair.line_.setSelection(start, length);
+    pair.field_.setSelection(start, length);
+    pair.line_.insert(inserted);
+    pair.field_.insert(inserted);
+    QCOMPARE(pair.field_.text(), pair.line_.text());
+    QVERIFY(caretsAgree());
+    pair.line_.undo();
+    pair.field_.undo();
+    QCOMPARE(pair.field_.text(), text);
+    QVERIFY(caretsAgree());
 }
 
 void EditFieldTest::clickLandsOnTheCharacterUnderThePointer_data()
