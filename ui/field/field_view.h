@@ -26,8 +26,8 @@ public:
     /// Forgets the laid-out stretch; it is laid out anew when next needed.
     void invalidate() { layoutValid_ = false; }
     /// The direction of the whole text, as QLineEdit takes it from the text's first strong
-    /// character: right to left for Arabic or Hebrew, left to right for Latin letters, and
-    /// LayoutDirectionAuto for a text without either (digits and signs only, or none).
+    /// character outside isolates: right to left for Arabic or Hebrew, left to right for Latin
+    /// letters and for digits and signs alone, LayoutDirectionAuto for an empty text.
     Qt::LayoutDirection textDirection() const;
     /// Where a key's step goes on the screen: in a right-to-left text, the key for the next
     /// character or word (Right) goes back in the text, as QLineEdit's logical caret moves.
