@@ -518,6 +518,16 @@ void EditFieldTest::rightToLeftTextOfMillionsOfCharacters()
     const QPoint left(caretX() - 20, pair.field_.height() / 2);
     QTest::mouseClick(&pair.field_, Qt::LeftButton, {}, left);
     QVERIFY(pair.field_.cursorPosition() > size + 1);
+    // Walking right from the middle goes back one character a step across many stretches laid
+    // out anew, the caret always in view.
+    const int middle = size / 2;
+    pair.field_.setCursorPosition(middle);
+    for (int step = 1; step <= 2000; ++step) {
+        QTest::keyClick(&pair.field_, Qt::Key_Right);
+        QCOMPARE(pair.field_.cursorPosition(), middle - step);
+        QVERIFY(pair.field_.rect().contains(
+            pair.field_.cursorRectAt(pair.field_.cursorPosition()).center()));
+    }
 }
 
 void EditFieldTest::selectionShowsOnlyWithTheFocus()
