@@ -64,10 +64,10 @@ void EditField::run(const KeyCommand &command, const QString &typed)
         cut();
         break;
     case FieldCommand::Move:
-        model_.move(command.step, false);
+        model_.move(view_.visualStep(command.step), false);
         break;
     case FieldCommand::Select:
-        model_.move(command.step, true);
+        model_.move(view_.visualStep(command.step), true);
         selectionChangedByUser();
         break;
     case FieldCommand::Remove:

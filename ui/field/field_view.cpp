@@ -9,11 +9,170 @@
 
 #include <algorithm>
 
+namespace {
+
+// U+2066 to U+2069: the isolate initiators LRI, RLI, FSI and their terminator PDI.
+bool isIsolateControl(QChar c)
+{
+    return c.unicode() >= 0x2066 && c.unicode() <= 0x2069;
+}
+
+bool hasIsolateControl(QStringView text)
+{
+    return std::any_of(text.begin(), text.end(), isIsolateControl);
+}
+
+struct StrongCharacter
+{
+    int index = -1; // none
+    bool rightToLeft = false;
+    bool isolatesBefore = false;
+};
+
+// The first strong character of text[from, to) outside isolates, as QString::isRightToLeft
+// looks for it: a surrogate pair is one character, a lone surrogate none; `from` is taken to be
+// outside any isolate.
+StrongCharacter firstStrongCharacter(QStringView text, int from, int to)
+{
+    StrongCharacter found;
+    int isolates = 0;
+    const int size = int(text.size());
+    if (from > 0 && from < size && text.at(from).isLowSurrogate()
+        && text.at(from - 1).isHighSurrogate())
+        --from;
+    for (int i = from; i < std::min(to, size); ++i) {
+        const int start = i;
+        char32_t c = text.at(i).unicode();
+        if (QChar::isHighSurrogate(c) && i + 1 < size && text.at(i + 1).isLowSurrogate()) {
+            c = QChar::surrogateToUcs4(text.at(i), text.at(i + 1));
+            ++i;
+        } else if (QChar::isSurrogate(c)) {
+            continue;
+        }
+        switch (QChar::direction(c)) {
+        case QChar::DirLRI:
+        case QChar::DirRLI:
+        case QChar::DirFSI:
+            ++isolates;
+            found.isolatesBefore = true;
+            break;
+        case QChar::DirPDI:
+            isolates = std::max(0, isolates - 1);
+            found.isolatesBefore = true;
+            break;
+        case QChar::DirL:
+        case QChar::DirR:
+        case QChar::DirAL:
+            if (isolates == 0) {
+                found.index = start;
+                found.rightToLeft = QChar::direction(c) != QChar::DirL;
+                return found;
+            }
+            break;
+        default:
+            break;
+        }
+    }
+    return found;
+}
+
+} // namespace
+
 FieldView::FieldView(const TextModel &model, const QWidget &widget)
     : model_(model)
     , widget_(widget)
 {
     layout_.setCacheEnabled(true);
+    // Connected before the widget's own handlers, so the direction is known when they repaint.
+    QObject::connect(&model, &TextModel::textReplaced, &widget,
+        [this](int position, const QString &removed, const QString &inserted) {
+            textReplaced(position, removed, inserted);
+        });
+    QObject::connect(&model, &TextModel::textReset, &widget, [this] { findFirstStrong(0); });
+    findFirstStrong(0);
+}
+
+// ---------------------------------------------------------------------------------------------
+// The text's direction
+
+Qt::LayoutDirection FieldView::textDirection() const
+{
+    if (firstStrong_ >= 0)
+        return strongIsRightToLeft_ ? Qt::RightToLeft : Qt::LeftToRight;
+    return model_.size() > 0 ? Qt::LeftToRight : Qt::LayoutDirectionAuto;
+}
+
+TextModel::Step FieldView::visualStep(TextModel::Step step) const
+{
+    using Step = TextModel::Step;
+    if (textDirection() != Qt::RightToLeft)
+        return step;
+    switch (step) {
+    case Step::NextCharacter:
+        return Step::PreviousCharacter;
+    case Step::PreviousCharacter:
+        return Step::NextCharacter;
+    case Step::NextWord:
+        return Step::PreviousWord;
+    case Step::PreviousWord:
+        return Step::NextWord;
+    default:
+        return step;
+    }
+}
+
+// The direction the line is laid out in: QTextLayout, left to decide, takes it from the text
+// shown, which holds the preedit at the caret. Given from the whole text, it stays the same
+// whichever stretch is laid out; with no strong character anywhere, QTextLayout decides (left
+// to right, or the input method's direction for an empty line).
+Qt::LayoutDirection FieldView::paragraphDirection() const
+{
+    const QString &preedit = model_.preedit();
+    if (!preedit.isEmpty() && (firstStrong_ < 0 || firstStrong_ >= model_.cursorPosition())) {
+        const StrongCharacter strong = firstStrongCharacter(preedit, 0, int(preedit.size()));
+        if (strong.index >= 0)
+            return strong.rightToLeft ? Qt::RightToLeft : Qt::LeftToRight;
+    }
+    return firstStrong_ >= 0 ? textDirection() : Qt::LayoutDirectionAuto;
+}
+
+void FieldView::findFirstStrong(int from)
+{
+    const StrongCharacter strong = firstStrongCharacter(model_.text(), from, model_.size());
+    firstStrong_ = strong.index;
+    strongIsRightToLeft_ = strong.rightToLeft;
+    isolatesBeforeStrong_ = strong.isolatesBefore || (from > 0 && isolatesBeforeStrong_);
+}
+
+// Keeps the first strong character without scanning the text: only an edit up to it can change
+// it, and then, unless isolates are involved, only the inserted text or, when the character
+// itself went, the text after the edit can hold the new one.
+void FieldView::textReplaced(int position, const QString &removed, const QString &inserted)
+{
+    const QString &text = model_.text();
+    if (firstStrong_ >= 0 && position > firstStrong_) {
+        // An edit that splits the strong character's surrogate pair.
+        if (position == firstStrong_ + 1 && text.at(firstStrong_).isHighSurrogate())
+            findFirstStrong(firstStrong_);
+        return;
+    }
+    if (isolatesBeforeStrong_ || hasIsolateControl(removed) || hasIsolateControl(inserted)) {
+        findFirstStrong(0);
+        return;
+    }
+    if (firstStrong_ >= 0 && position + removed.size() > firstStrong_) {
+        findFirstStrong(position);
+        return;
+    }
+    // The inserted text, with a character on each side that it may join as a surrogate pair.
+    const int insertedEnd = position + int(inserted.size());
+    const StrongCharacter strong = firstStrongCharacter(text, position, insertedEnd + 1);
+    if (strong.index >= 0 && (firstStrong_ < 0 || strong.index <= insertedEnd)) {
+        firstStrong_ = strong.index;
+        strongIsRightToLeft_ = strong.rightToLeft;
+    } else if (firstStrong_ >= 0) {
+        firstStrong_ += int(inserted.size() - removed.size());
+    }
 }
 
 void FieldView::setPreeditFormats(const QList<QTextLayout::FormatRange> &formats)
@@ -43,7 +202,7 @@ QRect FieldView::lineRect() const
     const QRect contents = contentsRect();
     int height = widget_.fontMetrics().height();
     if (layout_.lineCount() > 0)
-        height = std::max(height, qCeil(layout_.lineAt(0).ascent() + layout_.lineAt(0).descent()));
+        height = std::max(height, inkHeight_);
     const int top = contents.y() + (contents.height() - height + 1) / 2;
     return QRect(
         contents.x() + horizontalMargin, top, contents.width() - 2 * horizontalMargin, height);
@@ -68,10 +227,12 @@ QRect FieldView::cursorRect(int position) const
         inLayout += int(model_.preedit().size());
     if (!model_.preedit().isEmpty() && position == model_.cursorPosition())
         inLayout += model_.preeditCursor();
-    const int x = textOrigin().x() + qRound(layout_.lineAt(0).cursorToX(inLayout));
+    const QTextLine line = layout_.lineAt(0);
+    const QPoint origin = textOrigin();
+    const int x = origin.x() + qRound(line.cursorToX(inLayout));
     const int width = widget_.style()->pixelMetric(QStyle::PM_TextCursorWidth, nullptr, &widget_);
-    const QRect line = lineRect();
-    return QRect(x - width, line.y(), 2 * width + 1, line.height());
+    // QLineEdit's rectangle: a few pixels either side of the caret, the line's height.
+    return QRect(x - 5, origin.y(), width + 9, int(line.height() + 1));
 }
 
 int FieldView::positionAt(const QPoint &point) const
@@ -140,9 +301,11 @@ void FieldView::layOutStretch(int start, int end) const
     if (end < size && end > 0 && text.at(end).isLowSurrogate())
         ++end;
     QString shown = text.mid(start, end - start);
+    // Controls show as spaces, as in QLineEdit, all but the tab, which goes to the next tab stop
+    // (from the stretch's start: only in a text too long to lay out whole can that differ).
     for (QChar &c : shown) {
-        if (c.unicode() < 0x20 || c == QChar::LineSeparator || c == QChar::ParagraphSeparator
-            || c == QChar::ObjectReplacementCharacter)
+        if ((c.unicode() < 0x20 && c != u'\t') || c == QChar::LineSeparator
+            || c == QChar::ParagraphSeparator || c == QChar::ObjectReplacementCharacter)
             c = u' ';
     }
     QList<QTextLayout::FormatRange> formats;
@@ -157,7 +320,7 @@ void FieldView::layOutStretch(int start, int end) const
     layout_.clearLayout();
     layout_.setFont(widget_.font());
     QTextOption option = layout_.textOption();
-    option.setTextDirection(widget_.layoutDirection());
+    option.setTextDirection(paragraphDirection());
     option.setFlags(QTextOption::IncludeTrailingSpaces);
     layout_.setTextOption(option);
     layout_.setText(shown);
@@ -165,15 +328,37 @@ void FieldView::layOutStretch(int start, int end) const
     layout_.beginLayout();
     layout_.createLine();
     layout_.endLayout();
+    // QLineEdit centres the line by the height of the text's ink, or the font's height if that is
+    // more, as glyphs of another font or stacked marks can reach beyond the font's own. A text too
+    // long to lay out whole is measured around the caret alone, which keeps a keystroke cheap.
+    const int caret = model_.cursorPosition() - start;
+    const int around = start == 0 && end == size ? int(shown.size()) : 2 * lineRect().width();
+    const QStringView measured = QStringView(shown).mid(
+        std::max(0, caret - around), 2 * around + int(model_.preedit().size()));
+    inkHeight_ = widget_.fontMetrics().boundingRect(measured.toString()).height();
     stretchStart_ = start;
     stretchEnd_ = end;
+    stretchReachesEnd_ = end == size;
+    stretchRightToLeft_ = option.textDirection() == Qt::RightToLeft;
     layoutValid_ = true;
+}
+
+// The stretch's left and right edges are the line's own: in a right-to-left line the text's end
+// is on the left.
+bool FieldView::stretchAtLeftEdge() const
+{
+    return stretchRightToLeft_ ? stretchReachesEnd_ : stretchStart_ == 0;
+}
+
+bool FieldView::stretchAtRightEdge() const
+{
+    return stretchRightToLeft_ ? stretchStart_ == 0 : stretchReachesEnd_;
 }
 
 // Lays out the stretch around the caret when the caret has come near its ends or the text has
 // changed, keeping the view where it was; then scrolls the caret into view as QLineEdit does.
-// While the stretch starts at the text's start, the scroll counts pixels from there, as
-// QLineEdit's does; further in, the view keeps the character it begins with.
+// While the stretch reaches the line's left edge, the scroll counts pixels from there, as
+// QLineEdit's does; elsewhere, the view keeps the character it begins with.
 void FieldView::ensureLayout() const
 {
     const int size = model_.size();
@@ -185,11 +370,13 @@ void FieldView::ensureLayout() const
     const bool nearEnd = (stretchStart_ > 0 && cursor - stretchStart_ < reach / 2)
         || (stretchEnd_ < size && stretchEnd_ - cursor < reach / 2);
     if (!layoutValid_ || cursor < stretchStart_ || cursor > stretchEnd_ || nearEnd) {
-        const bool fromTextStart = stretchStart_ == 0;
+        const bool wasLaidOut = layout_.lineCount() > 0;
+        const bool fromLeftEdge = !wasLaidOut || stretchAtLeftEdge();
+        const bool movedBack = wasLaidOut && cursor < stretchStart_;
         // The first character shown, and how far the view begins into it.
         int firstShown = -1;
         int into = 0;
-        if (!fromTextStart && layout_.lineCount() > 0) {
+        if (!fromLeftEdge) {
             const QTextLine line = layout_.lineAt(0);
             const int index = line.xToCursor(scroll_, QTextLine::CursorOnCharacter);
             const int cursorInLayout = cursor - stretchStart_;
@@ -206,12 +393,17 @@ void FieldView::ensureLayout() const
         const int end = std::min(size, std::max(cursor, keep) + reach);
         layOutStretch(start, end);
         const QTextLine line = layout_.lineAt(0);
-        if (firstShown >= 0)
+        if (firstShown >= 0) {
             scroll_ = qRound(line.cursorToX(firstShown - stretchStart_)) + into;
-        else if (!(fromTextStart && stretchStart_ == 0))
-            // The caret comes into view from the right, as after a jump to the end.
-            scroll_
-                = qRound(line.cursorToX(cursor - stretchStart_ + model_.preeditCursor())) - width;
+        } else if (!(fromLeftEdge && stretchAtLeftEdge())) {
+            // The caret comes into view at the side it went to, as after a jump to the end or
+            // the start: forward goes right in a left-to-right line, left in a right-to-left one;
+            // the first time, from a view at the line's left edge.
+            const int caret
+                = qRound(line.cursorToX(cursor - stretchStart_ + model_.preeditCursor()));
+            const bool toRight = !wasLaidOut || movedBack == stretchRightToLeft_;
+            scroll_ = toRight ? caret - width + 1 : caret;
+        }
     }
     scrollToCursor();
 }
@@ -223,16 +415,25 @@ void FieldView::scrollToCursor() const
     const int caret
         = qRound(line.cursorToX(model_.cursorPosition() - stretchStart_ + model_.preeditCursor()));
     const int used = qRound(line.naturalTextWidth()) + 1;
-    const bool toStart = stretchStart_ == 0;
-    const bool toEnd = stretchEnd_ == model_.size();
-    if (toStart && toEnd && used <= width)
-        scroll_ = 0;
-    else if (caret - scroll_ >= width)
-        scroll_ = caret - width + 1;
-    else if (caret - scroll_ < 0 && scroll_ < used)
-        scroll_ = caret;
-    else if (toEnd && used - scroll_ < width)
-        scroll_ = used - width + 1;
-    if (toStart)
-        scroll_ = std::max(0, scroll_);
+    const bool toLeft = stretchAtLeftEdge();
+    const bool toRight = stretchAtRightEdge();
+    // QLineEdit takes one of these steps each time it paints, and a text that outgrows the field
+    // from a right-aligned view takes it two paints to settle, the first leaving the view past
+    // the line's left edge: the field shows the settled view at once.
+    for (int step = 0; step < 3; ++step) {
+        const int before = scroll_;
+        if (toLeft && toRight && used <= width)
+            // A text that fits is aligned to the side it starts from.
+            scroll_ = textDirection() == Qt::RightToLeft ? used - width + 1 : 0;
+        else if (caret - scroll_ >= width)
+            scroll_ = caret - width + 1;
+        else if (caret - scroll_ < 0 && scroll_ < used)
+            scroll_ = caret;
+        else if (toRight && used - scroll_ < width)
+            scroll_ = used - width + 1;
+        else if (toLeft)
+            scroll_ = std::max(0, scroll_);
+        if (scroll_ == before)
+            break;
+    }
 }

@@ -4,10 +4,11 @@
 #include <QRect>
 #include <QTextLayout>
 
+#include "text_model.h"
+
 class QPainter;
 class QStyleOptionFrame;
 class QWidget;
-class TextModel;
 
 /// What a field shows of its model: it lays out only the stretch of text around what can be seen
 /// (with an input method's preedit at the caret), paints it, and maps between text positions and
@@ -24,6 +25,13 @@ public:
 
     /// Forgets the laid-out stretch; it is laid out anew when next needed.
     void invalidate() { layoutValid_ = false; }
+    /// The direction of the whole text, as QLineEdit takes it from the text's first strong
+    /// character outside isolates: right to left for Arabic or Hebrew, left to right for Latin
+    /// letters and for digits and signs alone, LayoutDirectionAuto for an empty text.
+    Qt::LayoutDirection textDirection() const;
+    /// Where a key's step goes on the screen: in a right-to-left text, the key for the next
+    /// character or word (Right) goes back in the text, as QLineEdit's logical caret moves.
+    TextModel::Step visualStep(TextModel::Step step) const;
     /// How the parts of the preedit look, as the input method asks.
     void setPreeditFormats(const QList<QTextLayout::FormatRange> &formats);
 
@@ -44,6 +52,11 @@ private:
     void ensureLayout() const;
     void layOutStretch(int start, int end) const;
     void scrollToCursor() const;
+    bool stretchAtLeftEdge() const;
+    bool stretchAtRightEdge() const;
+    Qt::LayoutDirection paragraphDirection() const;
+    void textReplaced(int position, const QString &removed, const QString &inserted);
+    void findFirstStrong(int from);
 
     const TextModel &model_;
     const QWidget &widget_;
@@ -55,5 +68,17 @@ private:
     mutable bool layoutValid_ = false;
     mutable int stretchStart_ = 0;
     mutable int stretchEnd_ = 0;
+    // Whether the stretch ran to the text's end when laid out (edits at the end keep it so).
+    mutable bool stretchReachesEnd_ = true;
+    mutable bool stretchRightToLeft_ = false;
     mutable int scroll_ = 0;
+    mutable int inkHeight_ = 0;
+
+    // The text's first strong character outside isolates, kept up to date edit by edit so that
+    // the direction of a long text costs no scan of it: its index (-1 for none), whether it is
+    // right to left, and whether isolate controls come before it (then an edit there scans
+    // anew from the start).
+    int firstStrong_ = -1;
+    bool strongIsRightToLeft_ = false;
+    bool isolatesBeforeStrong_ = false;
 };

@@ -402,6 +402,14 @@ public:
             if (std::any_of(watch_.reasons.begin(), watch_.reasons.end(), selectsAllOnFocusIn))
                 field_->selectAll();
         }
+        // QLineEdit scrolls its text only when it paints, and reports its caret where it was
+        // last painted; a text that outgrows it from a right-aligned view takes two paints to
+        // settle (the caret's next blink makes the second). Painted until settled, it reports
+        // where a user sees the caret.
+        if (hasRightToLeft(field_->text())) {
+            for (int paint = 0; paint < 3; ++paint)
+                field_->repaint();
+        }
         return observe(menu);
     }
 

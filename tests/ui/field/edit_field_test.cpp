@@ -141,6 +141,15 @@ private Q_SLOTS:
     void keysDoTheSameInATextOfMillionsOfCharacters();
     void looksLikeALineEdit_data();
     void looksLikeALineEdit();
+    void anotherFontsGlyphsSitAsInALineEdit_data();
+    void anotherFontsGlyphsSitAsInALineEdit();
+    void caretStandsWhereALineEditShowsIt_data();
+    void caretStandsWhereALineEditShowsIt();
+    void directionFollowsEdits_data();
+    void directionFollowsEdits();
+    void clickLandsOnTheCharacterUnderThePointer_data();
+    void clickLandsOnTheCharacterUnderThePointer();
+    void rightToLeftTextOfMillionsOfCharacters();
     void selectionShowsOnlyWithTheFocus();
     void tabSelectsTheWholeTextAndAClickDoesNot();
     void cutCopyAndPasteByKeys();
@@ -260,6 +269,36 @@ void EditFieldTest::keysDoWhatTheyDoInALineEdit_data()
     QTest::newRow("surrogate pair: Left steps over it, Backspace takes it")
         << QStringLiteral("1\U0001F600") << Keys { { Qt::Key_Left, none }, { Qt::Key_Left, shift } }
         << "x";
+    // In a right-to-left text Right goes back in the text, as QLineEdit's caret moves: to the
+    // character on the left, except across a run of the other direction.
+    const QString hebrew = QStringLiteral("שלום עולם");
+    const QString mixed = QStringLiteral("שלום 5851.562 abc עולם");
+    QTest::newRow("right to left: Right from the end")
+        << hebrew << Keys { { Qt::Key_Right, none }, { Qt::Key_Right, none } } << "|";
+    QTest::newRow("right to left: Left from the end stays")
+        << hebrew << Keys { { Qt::Key_Left, none } } << "|";
+    QTest::newRow("right to left: Home, Left")
+        << hebrew << Keys { { Qt::Key_Home, none }, { Qt::Key_Left, none } } << "|";
+    QTest::newRow("right to left: Home, End")
+        << hebrew << Keys { { Qt::Key_Home, none }, { Qt::Key_End, none } } << "|";
+    QTest::newRow("right to left: Shift+Right selects back")
+        << hebrew << Keys { { Qt::Key_Right, shift }, { Qt::Key_Right, shift } } << QString();
+    QTest::newRow("right to left: Ctrl+Right by words")
+        << mixed << Keys { { Qt::Key_Right, control }, { Qt::Key_Right, control } } << "|";
+    QTest::newRow("right to left: Ctrl+Left by words from the start")
+        << mixed << Keys { { Qt::Key_Home, none }, { Qt::Key_Left, control } } << "|";
+    QTest::newRow("mixed: Right through the figure from its start")
+        << mixed
+        << Keys { { Qt::Key_Home, none }, { Qt::Key_Left, none }, { Qt::Key_Left, none },
+               { Qt::Key_Left, none }, { Qt::Key_Left, none }, { Qt::Key_Left, none },
+               { Qt::Key_Left, none }, { Qt::Key_Left, none } }
+        << "|";
+    QTest::newRow("a figure, then Hebrew: right to left from its first letter")
+        << QStringLiteral("5851 שלום x")
+        << Keys { { Qt::Key_Home, none }, { Qt::Key_Right, none }, { Qt::Key_Right, none },
+               { Qt::Key_Right, none }, { Qt::Key_Right, none }, { Qt::Key_Right, none },
+               { Qt::Key_Right, none } }
+        << "|";
     QTest::newRow("Enter and Escape change nothing")
         << figure << Keys { { Qt::Key_Return, none }, { Qt::Key_Escape, none } } << QString();
 }
@@ -333,6 +372,13 @@ void EditFieldTest::looksLikeALineEdit_data()
     QTest::newRow("longer than the field: its end shows")
         << QStringLiteral("Input error 1234567890 1234567890") << false;
     QTest::newRow("thousands of digits") << QString(5000, u'3') << false;
+    // A right-to-left text is aligned right, its runs of figures and Latin letters reordered.
+    QTest::newRow("Hebrew, focused") << QStringLiteral("שלום") << true;
+    QTest::newRow("Arabic with a figure, focused") << QStringLiteral("مرحبا 5851.562") << true;
+    QTest::newRow("Hebrew with Latin and a figure") << QStringLiteral("שלום abc 12 עולם") << false;
+    QTest::newRow("Latin with a Hebrew word, focused") << QStringLiteral("x שלום 12") << true;
+    QTest::newRow("right to left, longer than the field: its end shows on the left")
+        << QStringLiteral("שלום עולם שלום עולם שלום עולם") << true;
 }
 
 void EditFieldTest::looksLikeALineEdit()
@@ -354,6 +400,209 @@ void EditFieldTest::looksLikeALineEdit()
     const QImage field = pair.field_.grab().toImage();
     QGuiApplication::styleHints()->setCursorFlashTime(1000);
     QCOMPARE(field, line);
+}
+
+// Letters the design face lacks come from another font, taller than the face: QLineEdit centres
+// the line by their ink, not by that font's height.
+void EditFieldTest::anotherFontsGlyphsSitAsInALineEdit_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("points");
+    for (const int points : { 10, 11 }) {
+        QTest::addRow("Hebrew, %d points", points) << QStringLiteral("שלום") << points;
+        QTest::addRow("Latin with a Hebrew word, %d points", points)
+            << QStringLiteral("Rate 5% שנתי") << points;
+        QTest::addRow("Arabic with a figure, %d points", points)
+            << QStringLiteral("مرحبا 58") << points;
+    }
+}
+
+void EditFieldTest::anotherFontsGlyphsSitAsInALineEdit()
+{
+    QFETCH(QString, text);
+    QFETCH(int, points);
+    Pair pair;
+    pair.window_.setFont(designFont(points));
+    for (QWidget *widget :
+        { static_cast<QWidget *>(&pair.line_), static_cast<QWidget *>(&pair.field_) })
+        widget->setFixedSize(120, 24);
+    pair.line_.setText(text);
+    pair.field_.setText(text);
+    pair.line_.clearFocus();
+    QCOMPARE(pair.field_.grab().toImage(), pair.line_.grab().toImage());
+}
+
+// QLineEdit scrolls when it paints, and reports its caret where it was painted last.
+void paintNow(QLineEdit &line)
+{
+    line.repaint();
+}
+
+void EditFieldTest::caretStandsWhereALineEditShowsIt_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("position");
+    const QString hebrew = QStringLiteral("שלום עולם");
+    const QString mixed = QStringLiteral("שלום 5851.562 abc עולם");
+    QTest::newRow("Hebrew, at the end: the left") << hebrew << int(hebrew.size());
+    QTest::newRow("Hebrew, at the start: the right") << hebrew << 0;
+    QTest::newRow("Hebrew, between the words") << hebrew << 4;
+    QTest::newRow("Arabic with a combining mark, at the end") << QStringLiteral("مرحبا́") << 6;
+    QTest::newRow("mixed, inside the figure") << mixed << 8;
+    QTest::newRow("mixed, where the figure starts") << mixed << 5;
+    QTest::newRow("mixed, after the Latin word") << mixed << 17;
+    QTest::newRow("Latin with a Hebrew word, inside it") << QStringLiteral("x שלום 12") << 4;
+    QTest::newRow("a right-to-left mark after a letter") << QStringLiteral("x‏") << 2;
+    QTest::newRow("a control, then a right-to-left mark") << QStringLiteral("‏") << 2;
+    QTest::newRow("a figure, then Hebrew") << QStringLiteral("12 שלום") << 7;
+    QTest::newRow("a tab before Hebrew") << QStringLiteral("	שלום") << 5;
+    const QString longHebrew = QStringLiteral("שלום עולם שלום עולם שלום עולם");
+    QTest::newRow("right to left, longer than the field, at the end")
+        << longHebrew << int(longHebrew.size());
+    QTest::newRow("right to left, longer than the field, at the start") << longHebrew << 0;
+}
+
+void EditFieldTest::caretStandsWhereALineEditShowsIt()
+{
+    QFETCH(QString, text);
+    QFETCH(int, position);
+    Pair pair;
+    pair.line_.setText(text);
+    pair.field_.setText(text);
+    paintNow(pair.line_);
+    pair.line_.setCursorPosition(position);
+    pair.field_.setCursorPosition(position);
+    paintNow(pair.line_);
+    QCOMPARE(pair.field_.inputMethodQuery(Qt::ImCursorRectangle).toRect(),
+        pair.line_.inputMethodQuery(Qt::ImCursorRectangle).toRect());
+}
+
+// The line's direction, kept edit by edit rather than read from the whole text each time, follows
+// every edit: the caret then stands where a QLineEdit's does after the same edit, and after its
+// undo.
+void EditFieldTest::directionFollowsEdits_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("start");
+    QTest::addColumn<int>("length");
+    QTest::addColumn<QString>("inserted");
+    const QString family = QStringLiteral("\U0001F468\u200D\U0001F469\u200D\U0001F467");
+    QTest::newRow("a Hebrew letter typed before Latin") << "abc" << 0 << 0 << "ש";
+    QTest::newRow("a figure typed before Hebrew") << "שלום" << 0 << 0 << "12";
+    QTest::newRow("the first Hebrew letter removed") << "שabc" << 0 << 1 << "";
+    QTest::newRow("Latin replacing the Hebrew") << "12 שלום abc" << 3 << 4 << "xyz";
+    QTest::newRow("Hebrew after digits alone") << "5851.562" << 8 << 0 << "ש";
+    QTest::newRow("a paste that splits an emoji before a right-to-left mark")
+        << family + family + "\u200F" << 9 << 8 << "clip";
+    // U+10900, a Phoenician letter, right to left, written as a surrogate pair.
+    QTest::newRow("a right-to-left letter completing a surrogate pair")
+        << QChar(0xD802) + QStringLiteral(" abc") << 1 << 0 << QString(QChar(0xDD00));
+    QTest::newRow("Hebrew inside an isolate, Latin after it")
+        << "\u2067שלום\u2069 abc" << 0 << 0 << "1";
+    QTest::newRow("the isolate's end removed") << "\u2067שלום\u2069 abc" << 5 << 1 << "";
+}
+
+void EditFieldTest::directionFollowsEdits()
+{
+    QFETCH(QString, text);
+    QFETCH(int, start);
+    QFETCH(int, length);
+    QFETCH(QString, inserted);
+    Pair pair;
+    pair.line_.setText(text);
+    pair.field_.setText(text);
+    const auto caretsAgree = [&] {
+        for (int paint = 0; paint < 3; ++paint)
+            paintNow(pair.line_);
+        return pair.field_.inputMethodQuery(Qt::ImCursorRectangle)
+            == pair.line_.inputMethodQuery(Qt::ImCursorRectangle);
+    };
+    QVERIFY(caretsAgree());
+    pair.line_.setSelection(start, length);
+    pair.field_.setSelection(start, length);
+    pair.line_.insert(inserted);
+    pair.field_.insert(inserted);
+    QCOMPARE(pair.field_.text(), pair.line_.text());
+    QVERIFY(caretsAgree());
+    pair.line_.undo();
+    pair.field_.undo();
+    QCOMPARE(pair.field_.text(), text);
+    QVERIFY(caretsAgree());
+}
+
+void EditFieldTest::clickLandsOnTheCharacterUnderThePointer_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("x");
+    const QString hebrew = QStringLiteral("שלום עולם");
+    const QString mixed = QStringLiteral("שלום 58.5 abc עולם");
+    for (const int x : { 2, 40, 60, 75, 85, 94 })
+        QTest::addRow("Hebrew at %d", x) << hebrew << x;
+    for (const int x : { 4, 14, 24, 34, 44, 54, 64, 74, 84 })
+        QTest::addRow("mixed at %d", x) << mixed << x;
+    for (const int x : { 10, 20, 30, 40 })
+        QTest::addRow("Latin with a Hebrew word at %d", x) << QStringLiteral("x שלום 12") << x;
+}
+
+void EditFieldTest::clickLandsOnTheCharacterUnderThePointer()
+{
+    QFETCH(QString, text);
+    QFETCH(int, x);
+    Pair pair;
+    pair.line_.setText(text);
+    pair.field_.setText(text);
+    paintNow(pair.line_);
+    const QPoint point(x, pair.field_.height() / 2);
+    QTest::mouseClick(&pair.line_, Qt::LeftButton, {}, point);
+    QTest::mouseClick(&pair.field_, Qt::LeftButton, {}, point);
+    QCOMPARE(pair.field_.cursorPosition(), pair.line_.cursorPosition());
+}
+
+// A right-to-left text of millions of characters: only a stretch is laid out, yet the line is
+// still right to left throughout, the caret in view at either end and Right going back.
+void EditFieldTest::rightToLeftTextOfMillionsOfCharacters()
+{
+    QString text;
+    const QString word = QStringLiteral("שלום ");
+    text.reserve(10'000'000);
+    while (text.size() < 10'000'000)
+        text += word;
+    Pair pair;
+    pair.field_.setFocus(Qt::MouseFocusReason);
+    pair.field_.setText(QStringLiteral("12") + text);
+    const int size = int(text.size()) + 2;
+    const auto caretX
+        = [&] { return pair.field_.cursorRectAt(pair.field_.cursorPosition()).center().x(); };
+    // The end is on the left, the start on the right.
+    const int atEnd = caretX();
+    QVERIFY(pair.field_.rect().contains(pair.field_.cursorRectAt(size).center()));
+    QTest::keyClick(&pair.field_, Qt::Key_Home);
+    QCOMPARE(pair.field_.cursorPosition(), 0);
+    QVERIFY(pair.field_.rect().contains(pair.field_.cursorRectAt(0).center()));
+    QVERIFY(caretX() > atEnd + pair.field_.width() / 2);
+    QTest::keyClick(&pair.field_, Qt::Key_End);
+    QTest::keyClick(&pair.field_, Qt::Key_Right);
+    QCOMPARE(pair.field_.cursorPosition(), size - 1);
+    for (const QChar c : QStringLiteral("עו")) {
+        QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, c);
+        QApplication::sendEvent(&pair.field_, &press);
+    }
+    QCOMPARE(pair.field_.cursorPosition(), size + 1);
+    QVERIFY(pair.field_.rect().contains(pair.field_.cursorRectAt(size + 1).center()));
+    // A click left of the caret lands further on in the text.
+    const QPoint left(caretX() - 20, pair.field_.height() / 2);
+    QTest::mouseClick(&pair.field_, Qt::LeftButton, {}, left);
+    QVERIFY(pair.field_.cursorPosition() > size + 1);
+    // Walking right from the middle goes back one character a step across many stretches laid
+    // out anew, the caret always in view.
+    const int middle = size / 2;
+    pair.field_.setCursorPosition(middle);
+    for (int step = 1; step <= 2000; ++step) {
+        QTest::keyClick(&pair.field_, Qt::Key_Right);
+        QCOMPARE(pair.field_.cursorPosition(), middle - step);
+        QVERIFY(pair.field_.rect().contains(
+            pair.field_.cursorRectAt(pair.field_.cursorPosition()).center()));
+    }
 }
 
 void EditFieldTest::selectionShowsOnlyWithTheFocus()
