@@ -36,11 +36,13 @@ cleanup() {
         kill "$pid" 2> /dev/null || true
         wait "$pid" 2> /dev/null || true
     done
-    [ -z "${WINEPREFIX:-}" ] || wineserver -k 2> /dev/null || true
+    # Every process of the private prefix: the programs, their helpers and the server itself.
+    [ -z "${WINEPREFIX:-}" ] || timeout 30 wineserver -k 2> /dev/null || true
     if declare -F stop_private_cupsd > /dev/null; then stop_private_cupsd; fi
     rm -rf "$tmp"
 }
 trap cleanup EXIT
+trap 'exit 130' INT TERM
 
 # A private X server, wine prefix and (as root) CUPS server with a cups-pdf queue, all in $tmp.
 Xvfb -displayfd 3 -screen 0 1024x768x24 -dpi 96 -nolisten tcp 3> "$tmp/display" 2> "$tmp/xvfb.log" &
@@ -61,7 +63,14 @@ if [ "$(id -u)" -eq 0 ]; then
         printing=1
     fi
 fi
-[ -n "$printing" ] || echo "note: no private CUPS server (needs root, cups and cups-pdf): printing is not tested"
+if [ -z "$printing" ]; then
+    # CI installs everything printing needs and runs as root: there, not printing is a failure.
+    if [ "${CI:-}" = true ]; then
+        flunk "a private CUPS server for the printing checks (needs root, cups and cups-pdf)"
+    else
+        echo "note: no private CUPS server (needs root, cups and cups-pdf): printing is not tested"
+    fi
+fi
 
 # No Mono or Gecko installer, and no menu entries or file associations written for the user.
 export WINEPREFIX="$tmp/prefix" WINEARCH=win64 WINEDEBUG=-all \
@@ -70,18 +79,23 @@ export WINEPREFIX="$tmp/prefix" WINEARCH=win64 WINEDEBUG=-all \
 # expected texts (the decimal point, the date) are written for it.
 export LC_ALL=en_US.UTF-8
 echo "== wine prefix"
-wineboot -i > "$tmp/wineboot.log" 2>&1 || { cat "$tmp/wineboot.log"; exit 1; }
-wineserver -w
+timeout 300 wineboot -i > "$tmp/wineboot.log" 2>&1 || { cat "$tmp/wineboot.log"; exit 1; }
+timeout 120 wineserver -w
+# Without a window manager on this X server, wine frames its windows itself, with the caption
+# bar and borders Windows draws, rather than leaving them bare for a manager that never comes.
+timeout 60 wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f > "$tmp/reg.log" 2>&1 \
+    || { cat "$tmp/reg.log"; exit 1; }
+timeout 120 wineserver -w
 # Windows keeps Tahoma, the window's face, in C:\Windows\Fonts. Wine draws with its own copy
 # from its data folder, which GDI finds but DirectWrite (Qt's font engine) does not: put it
-# where Windows has it.
-cp /usr/share/wine/fonts/tahoma*.ttf "$WINEPREFIX/drive_c/windows/Fonts/"
+# where Windows has it. Marlett, whose glyphs are the caption bar's buttons, likewise.
+cp /usr/share/wine/fonts/tahoma*.ttf /usr/share/wine/fonts/marlett.ttf "$WINEPREFIX/drive_c/windows/Fonts/"
 
 echo "== the core's tests under wine"
 core_tests=0
 for test in "$build"/tests/core/*_test.exe; do
     name="$(basename "$test" .exe)"
-    if wine "$test" > "$tmp/$name.log" 2>&1; then
+    if timeout 300 wine "$test" > "$tmp/$name.log" 2>&1; then
         pass "$name: $(grep -o '\[  PASSED  \] [0-9]* tests\?' "$tmp/$name.log" | grep -o '[0-9]*') tests"
     else
         flunk "$name"
