@@ -8,20 +8,20 @@
 #      dialogs and a failure box, and "Print results" through the native print dialog of a wine
 #      prefix whose printer is a cups-pdf queue of a private CUPS server: Cancel prints nothing,
 #      Print prints the report, read back with pdftotext.
-# Screenshots go to build-windows/screenshots/. Builds first (scripts/build-windows.sh) when the
-# zip is missing. The last line is "windows: N passed, N failed".
+# Screenshots go to build-windows/screenshots/. Builds first (scripts/build-windows.sh, which
+# installs what is missing). The last line is "windows: N passed, N failed".
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 out="$root/build-windows"
 build="$out/build"
 shots="$out/screenshots"
 
-"$root/scripts/install-deps.sh" packages.txt packages-windows.txt
-zip_file="$(ls "$out"/compound-interest-*-win64.zip 2> /dev/null | head -n 1 || true)"
-if [ -z "$zip_file" ]; then
-    "$root/scripts/build-windows.sh"
-    zip_file="$(ls "$out"/compound-interest-*-win64.zip | head -n 1)"
-fi
+# The build is brought up to date first (a few seconds when nothing changed), so that what is
+# tested is never an older zip than the sources.
+"$root/scripts/build-windows.sh"
+version="$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$build/CMakeCache.txt")"
+zip_file="$out/compound-interest-$version-win64.zip"
+[ -f "$zip_file" ] || { echo "test-windows: $zip_file is missing" >&2; exit 1; }
 
 passed=0
 failed=0
