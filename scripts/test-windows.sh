@@ -88,8 +88,10 @@ timeout 60 wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f > "$t
 timeout 120 wineserver -w
 # Windows keeps Tahoma, the window's face, in C:\Windows\Fonts. Wine draws with its own copy
 # from its data folder, which GDI finds but DirectWrite (Qt's font engine) does not: put it
-# where Windows has it. Marlett, whose glyphs are the caption bar's buttons, likewise.
-cp /usr/share/wine/fonts/tahoma*.ttf /usr/share/wine/fonts/marlett.ttf "$WINEPREFIX/drive_c/windows/Fonts/"
+# where Windows has it. Only the regular face, as on Linux (ui/window/design_font.cpp): wine's bold
+# one draws thin, spaced-out strokes, where DirectWrite's emboldened regular face looks like
+# Windows' Tahoma Bold. Marlett, whose glyphs are the caption bar's buttons, likewise.
+cp /usr/share/wine/fonts/tahoma.ttf /usr/share/wine/fonts/marlett.ttf "$WINEPREFIX/drive_c/windows/Fonts/"
 
 echo "== the core's tests under wine"
 core_tests=0

@@ -123,5 +123,5 @@ echo "$host_version" > "$partial/compound-interest-qt-source-version"
 mv -T "$partial" "$prefix"
 trap - EXIT
 rm -rf "$work"
-echo "Qt for Windows: built in $(( (SECONDS - started) / 60 )) min into $prefix" >&2
+echo "Qt for Windows: built in $(( (SECONDS - started) / 60 )) min $(( (SECONDS - started) % 60 )) s at -j${QT_BUILD_JOBS:-$(nproc)} into $prefix" >&2
 echo "$prefix"
