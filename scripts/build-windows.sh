@@ -4,8 +4,8 @@
 # plugins it needs, the licence and a short README. Unzip and double-click: nothing to install.
 #
 # Installs what is missing (scripts/packages.txt and scripts/packages-windows.txt), builds Qt for
-# Windows once into a cache folder outside the checkout (scripts/windows/build-qt.sh: about 40
-# minutes on 2 cores the first time, reused afterwards), then builds this CMake project with the
+# Windows once into a cache folder outside the checkout (scripts/windows/build-qt.sh: about 10
+# minutes on 2 cores the first time, 2 on 15, reused afterwards), then builds this CMake project with the
 # mingw-w64 toolchain file into build-windows/build.
 #   QT_BUILD_NICE=N   runs the one-time Qt build at niceness N (default 0)
 set -euo pipefail

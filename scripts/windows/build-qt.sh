@@ -72,7 +72,7 @@ partial="$prefix.partial"
 if [ -f "$work/source-unpacked" ] && [ -f "$work/build/CMakeCache.txt" ]; then
     echo "Qt for Windows: resuming the interrupted build of qt6-base $host_version in $work" >&2
 else
-    echo "Qt for Windows: building qt6-base $host_version into $prefix (about 40 minutes at -j2)" >&2
+    echo "Qt for Windows: building qt6-base $host_version into $prefix (about 10 minutes at -j2, 2 at -j15)" >&2
     rm -rf "$work" "$partial"
     mkdir -p "$work/apt/lists/partial" "$work/apt/cache/archives/partial" "$work/src"
 
