@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
-"""Checks what window_probe reported under wine against the specification (Part 2.2's layout,
-the worked example, the input-error and failure boxes, the print dialog).
+"""Checks what window_probe reported under wine against what the program must show (the stored
+layout, the worked example, the input-error and failure boxes, the print dialog).
 
 usage: check_probe.py PROBE.jsonl EXPECTED_LAYOUT.tsv [--print]
 Prints one line per check and, last, "probe: N passed, N failed"; exits 1 on a failure.
@@ -60,7 +60,7 @@ check((client["x"], client["y"]) == (20, 20), "20-pixel margin around the client
 frame, screen = window["frame"], window["screen"]
 centre_x = screen["x"] + screen["w"] // 2 - frame["w"] // 2
 centre_y = screen["y"] + screen["h"] // 2 - frame["h"] // 2
-# Qt places the window from its own estimate of the frame, which under wine (no window manager)
+# Qt places the window from its own estimate of the frame, which under wine (framing its windows)
 # is a few pixels off the frame wine gives it.
 check(abs(frame["x"] - centre_x) <= 3 and abs(frame["y"] - centre_y) <= 3,
       "centred on the desktop (within 3 pixels)", f"frame {frame}, screen {screen}")
