@@ -15,7 +15,9 @@
 set -euo pipefail
 here="$(cd "$(dirname "$0")" && pwd)"
 toolchain="$here/mingw-w64-x86_64.cmake"
-cache="${COMPOUND_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/compound-interest}"
+# The user's home from the password database when HOME is not set (a bare CI environment).
+home="${HOME:-$(getent passwd "$(id -u)" | cut -d: -f6)}"
+cache="${COMPOUND_CACHE:-${XDG_CACHE_HOME:-$home/.cache}/compound-interest}"
 
 # Only what the calculator needs: Core, Gui, Widgets, PrintSupport, Test; the windows platform
 # plugin and the vista style.
