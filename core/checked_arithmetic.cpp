@@ -2,6 +2,7 @@
 
 #include "exceptions.h"
 
+#include <cfloat>
 #include <cmath>
 
 // The operands are finite, so an infinite result can only be an overflow. Each function works on
@@ -15,6 +16,21 @@ Extended checkedResult(Extended result)
         throw EOverflow();
     return result;
 }
+
+#ifdef _WIN32
+/// e^x for an x whose result lies below the smallest normal extended value. mingw-w64's expl
+/// flushes such results to zero, where the x87 (and glibc's expl) give the subnormal, so that
+/// Calculate Principal's division by the growth would fail as a division by zero rather than an
+/// overflow. The result is e^(x + 128 ln 2), a normal value, scaled by 2^-128: ln 2 is split
+/// into a high part of 57 bits (x + 128 times it is exact) and the rest, applied as a factor.
+Extended subnormalExponential(Extended x)
+{
+    constexpr Extended ln2High = 0x162e42fefa39ef3p-57L;
+    constexpr Extended ln2Low = 2.3737864267413110220e-18L;
+    const Extended scaled = std::exp(x + 128 * ln2High) * (1 + 128 * ln2Low);
+    return scaled * 0x1p-128L; // one rounding, to the subnormal
+}
+#endif
 
 } // namespace
 
@@ -43,7 +59,16 @@ Extended naturalLog(Extended x)
     return std::log(x);
 }
 
-Extended exponential(Extended x) { return checkedResult(std::exp(x)); }
+Extended exponential(Extended x)
+{
+    const Extended result = std::exp(x);
+#ifdef _WIN32
+    // Below about -11400 even the subnormal is zero.
+    if (result < LDBL_MIN && x > -11400)
+        return subnormalExponential(x);
+#endif
+    return checkedResult(result);
+}
 
 double storedAsDouble(Extended x)
 {

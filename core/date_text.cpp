@@ -75,7 +75,11 @@ DateValue todaysDate()
 {
     const std::time_t now = std::time(nullptr);
     std::tm local {};
+#ifdef _WIN32
+    localtime_s(&local, &now); // the Windows C run-time's reentrant form, arguments swapped
+#else
     localtime_r(&now, &local);
+#endif
     return dateValue(local.tm_year + 1900, local.tm_mon + 1, local.tm_mday);
 }
 

@@ -6,9 +6,14 @@
 #include <QPrinter>
 #include <QPrinterInfo>
 
+#ifdef Q_OS_WIN
+#include <qt_windows.h>
+#include <winspool.h>
+#else
 #include <cups/cups.h>
 
 #include <dlfcn.h>
+#endif
 
 #include <string>
 
@@ -19,6 +24,34 @@ namespace {
     throw EPrinter(std::u16string(text));
 }
 
+#ifdef Q_OS_WIN
+/// Windows hands a job to its spooler through Qt's print engine, whose EndDoc answer
+/// QPainter::end() already reports: no second source to ask.
+bool submittedAndRefused(const QPrinter &)
+{
+    return false;
+}
+
+/// Throws the system's own failure when Windows could not tell its default printer: the code
+/// GetDefaultPrinterW leaves and the system's description of it (FormatMessageW). Having no
+/// default printer (ERROR_FILE_NOT_FOUND) is no failure of the system.
+void throwIfDefaultPrinterLookupFailed()
+{
+    DWORD size = 0;
+    if (GetDefaultPrinterW(nullptr, &size) || GetLastError() == ERROR_INSUFFICIENT_BUFFER)
+        return;
+    const DWORD code = GetLastError();
+    if (code == ERROR_FILE_NOT_FOUND)
+        return;
+    wchar_t *buffer = nullptr;
+    const DWORD length = FormatMessageW(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM
+            | FORMAT_MESSAGE_IGNORE_INSERTS,
+        nullptr, code, 0, reinterpret_cast<wchar_t *>(&buffer), 0, nullptr);
+    QString description = length ? QString::fromWCharArray(buffer, int(length)).trimmed() : QString();
+    LocalFree(buffer);
+    throw EOSError(int(code), description.toStdString());
+}
+#else
 /// Whether QPainter::end() handed the job to a CUPS queue: Qt spools a native job into a
 /// temporary file and submits it with cupsPrintFile() at the end, but a job printed to a file
 /// never reaches CUPS.
@@ -63,6 +96,24 @@ bool cupsRefusedLastRequest()
     return lastCupsAnswer().status > IPP_STATUS_OK_EVENTS_COMPLETE;
 }
 
+/// Whether the job just ended went to CUPS and CUPS refused it.
+bool submittedAndRefused(const QPrinter &printer)
+{
+    return submittedToCups(printer) && cupsRefusedLastRequest();
+}
+
+/// Throws the system's failure when CUPS could not be asked for its default destination: Qt
+/// finds no default both when CUPS has none (it answers "not found" when it has no queues at all)
+/// and when CUPS could not be asked: only a server error is the latter.
+void throwIfDefaultPrinterLookupFailed()
+{
+    const CupsAnswer answer = lastCupsAnswer();
+    if (answer.status >= IPP_STATUS_ERROR_INTERNAL)
+        throw EOSError(answer.status, answer.name);
+}
+
+#endif
+
 /// Whether the printer's CUPS queue still exists; a printer writing a file always does.
 bool queueExists(const QPrinter &printer)
 {
@@ -76,11 +127,7 @@ std::unique_ptr<QPrinter> systemDefaultPrinter()
 {
     const QPrinterInfo info = QPrinterInfo::defaultPrinter();
     if (info.isNull()) {
-        // Qt finds no default both when CUPS has none (it answers "not found" when it has no
-        // queues at all) and when CUPS could not be asked: only a server error is the latter.
-        const CupsAnswer answer = lastCupsAnswer();
-        if (answer.status >= IPP_STATUS_ERROR_INTERNAL)
-            throw EOSError(answer.status, answer.name);
+        throwIfDefaultPrinterLookupFailed();
         return nullptr;
     }
     if (!QPrinterInfo::availablePrinterNames().contains(info.printerName()))
@@ -165,7 +212,7 @@ void PrinterObject::endDoc()
     if (!printing())
         fail(PrinterFailure::notPrinting);
     const bool ended = painter_.end();
-    if (!ended || (submittedToCups(*printer_) && cupsRefusedLastRequest()))
+    if (!ended || submittedAndRefused(*printer_))
         fail(PrinterFailure::notPrinting);
 }
 

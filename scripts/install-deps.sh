@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
-# Installs the Debian packages listed in scripts/packages.txt that are not installed yet.
+# Installs the Debian packages listed in scripts/packages.txt (or in the lists given, as paths
+# relative to scripts/) that are not installed yet.
 set -euo pipefail
 cd "$(dirname "$0")"
 
-mapfile -t wanted < <(grep -v -e '^#' -e '^$' packages.txt)
+(($#)) || set -- packages.txt
+mapfile -t wanted < <(cat "$@" | grep -v -e '^#' -e '^$')
 missing=()
 for package in "${wanted[@]}"; do
     dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'install ok installed' \

@@ -67,15 +67,28 @@ TEST(DateValue, WholeDaysFollowEachOther)
             }
 }
 
+namespace {
+
+void localTime(const std::time_t &time, std::tm &local)
+{
+#ifdef _WIN32
+    localtime_s(&local, &time);
+#else
+    localtime_r(&time, &local);
+#endif
+}
+
+} // namespace
+
 TEST(DateValue, TodayIsAWholeDayOfTheLocalCalendar)
 {
     std::time_t now = std::time(nullptr);
     std::tm before {};
-    localtime_r(&now, &before);
+    localTime(now, before);
     const DateValue today = todaysDate();
     now = std::time(nullptr);
     std::tm after {};
-    localtime_r(&now, &after);
+    localTime(now, after);
     EXPECT_EQ(today, std::floor(today));
     const DateValue low = dateValue(before.tm_year + 1900, before.tm_mon + 1, before.tm_mday);
     const DateValue high = dateValue(after.tm_year + 1900, after.tm_mon + 1, after.tm_mday);

@@ -7,7 +7,13 @@ QString applicationTitleFrom(const QString &executablePath)
 {
     // Folders never matter, and everything from the first full stop on goes, not only the
     // extension: savings.old.exe is "savings".
+#ifdef Q_OS_WIN
+    // Windows paths are written with backslashes (the command line's first argument), and
+    // slashes are accepted too.
+    const QString fileName = QString(executablePath).replace(u'\\', u'/').section(u'/', -1);
+#else
     const QString fileName = executablePath.section(u'/', -1);
+#endif
     const QString name = fileName.section(u'.', 0, 0);
     return name.left(1) + name.mid(1).toLower();
 }

@@ -6,6 +6,24 @@
 #include <QScreen>
 #include <QShowEvent>
 
+#ifdef Q_OS_WIN
+
+// On Windows Qt puts the box over its owner, and Windows frames it where it is put, as the
+// platform's own boxes are: that placement stands.
+void CentredMessageBox::showEvent(QShowEvent *event)
+{
+    QMessageBox::showEvent(event);
+}
+
+bool CentredMessageBox::event(QEvent *event)
+{
+    return QMessageBox::event(event);
+}
+
+void CentredMessageBox::centre(const QMargins &) { }
+
+#else
+
 void CentredMessageBox::showEvent(QShowEvent *event)
 {
     // The box takes its size here, and Qt places it over its owner.
@@ -57,3 +75,5 @@ void CentredMessageBox::centre(const QMargins &frame)
     // The box itself goes inside the frame: the window manager frames it where it is put.
     setGeometry(QRect(frameCorner + QPoint(frame.left(), frame.top()), size()));
 }
+
+#endif

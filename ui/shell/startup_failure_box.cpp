@@ -7,7 +7,11 @@
 #include <QFile>
 #include <QFileInfo>
 
+#ifdef Q_OS_WIN
+#include <qt_windows.h>
+#else
 #include <dlfcn.h>
+#endif
 
 QString startupFailureText(const FailureDescription &failure, const std::optional<CodePlace> &place)
 {
@@ -28,6 +32,22 @@ namespace {
 /// The module and offset of a code address; none for no address or one outside every module.
 std::optional<CodePlace> codePlace(const void *address)
 {
+#ifdef Q_OS_WIN
+    // A module's handle is its base address.
+    HMODULE module = nullptr;
+    if (!address
+        || !GetModuleHandleExW(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS
+                | GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
+            static_cast<LPCWSTR>(address), &module)
+        || !module)
+        return std::nullopt;
+    wchar_t path[MAX_PATH] = {};
+    const DWORD length = GetModuleFileNameW(module, path, MAX_PATH);
+    const QString file = length > 0 ? QString::fromWCharArray(path, int(length))
+                                    : QCoreApplication::applicationFilePath();
+    return CodePlace { QFileInfo(file).fileName(),
+        reinterpret_cast<quintptr>(address) - reinterpret_cast<quintptr>(module) };
+#else
     Dl_info module {};
     if (!address || dladdr(address, &module) == 0 || !module.dli_fbase)
         return std::nullopt;
@@ -37,6 +57,7 @@ std::optional<CodePlace> codePlace(const void *address)
         : QCoreApplication::applicationFilePath();
     return CodePlace { QFileInfo(path).fileName(),
         reinterpret_cast<quintptr>(address) - reinterpret_cast<quintptr>(module.dli_fbase) };
+#endif
 }
 
 } // namespace

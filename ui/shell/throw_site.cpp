@@ -1,5 +1,17 @@
 #include "throw_site.h"
 
+#ifdef _WIN32
+
+// A Windows module calls the C++ run time's throw through its own import of it, bound when the
+// module is linked: no definition here could take it over for the libraries, so no throw site is
+// noted and the failure boxes name none.
+const void *throwSite(const void *, const std::type_info &)
+{
+    return nullptr;
+}
+
+#else
+
 #include <dlfcn.h>
 
 #include <atomic>
@@ -94,3 +106,5 @@ const void *throwSite(const void *object, const std::type_info &type)
     }
     return found ? found->site : nullptr;
 }
+
+#endif

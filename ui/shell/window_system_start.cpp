@@ -114,12 +114,18 @@ bool asksForX11Only(const QByteArray &platforms)
 
 WindowSystemStartWatch::WindowSystemStartWatch(int argc, char **argv)
 {
-    // Qt takes -platform before QT_QPA_PLATFORM, and this build's default platform is X11's.
+    // Qt takes -platform before QT_QPA_PLATFORM; the default is X11's, and Windows' own on
+    // Windows.
     QByteArray platform = optionValue(argc, argv, "platform");
     if (platform.isEmpty())
         platform = qgetenv("QT_QPA_PLATFORM");
-    if (platform.isEmpty())
+    if (platform.isEmpty()) {
+#ifdef Q_OS_WIN
+        platform = "windows";
+#else
         platform = "xcb";
+#endif
+    }
     std::string failureLine = std::string(programName) + ": ";
     if (asksForX11Only(platform)) {
         QByteArray display = optionValue(argc, argv, "display");

@@ -1,5 +1,18 @@
 #include "x11_window.h"
 
+#ifdef Q_OS_WIN
+
+// Windows captions a window with its title as it is, and frames it itself, where Qt knows the
+// frame; nothing needs reading from the window system.
+void keepCaptionEmpty(QWidget *) { }
+
+std::optional<QMargins> frameExtents(const QWidget *)
+{
+    return std::nullopt;
+}
+
+#else
+
 #include <QGuiApplication>
 #include <QWidget>
 
@@ -62,3 +75,5 @@ std::optional<QMargins> frameExtents(const QWidget *window)
     const auto *extents = static_cast<const uint32_t *>(xcb_get_property_value(reply.get()));
     return QMargins(int(extents[0]), int(extents[2]), int(extents[1]), int(extents[3]));
 }
+
+#endif

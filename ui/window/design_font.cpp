@@ -26,10 +26,15 @@ quint16 bigEndian16(const QByteArray &table, int offset)
 
 void registerDesignFace()
 {
+#ifdef Q_OS_WIN
+    // Windows has Tahoma among its own fonts.
+    Q_UNUSED(designFaceFile);
+#else
     // Without the file, Qt reports -1 and "Tahoma" falls back to fontconfig's nearest face.
     static const int registered
         = QFontDatabase::addApplicationFont(QString::fromLatin1(designFaceFile));
     Q_UNUSED(registered);
+#endif
 }
 
 int pixelsForPoints(int points)
