@@ -78,6 +78,8 @@ const QKeySequence::StandardKey editingShortcuts[] = {
     QKeySequence::Undo,
     QKeySequence::MoveToNextWord,
     QKeySequence::MoveToPreviousWord,
+    QKeySequence::MoveToStartOfLine, // Ctrl+A and Ctrl+E on X11
+    QKeySequence::MoveToEndOfLine,
     QKeySequence::MoveToStartOfDocument,
     QKeySequence::MoveToEndOfDocument,
     QKeySequence::SelectNextWord,
