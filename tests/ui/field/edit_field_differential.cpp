@@ -378,8 +378,9 @@ public:
     // serves every run: a new window costs a round trip to the X server.
     void reset()
     {
-        if (pressed_)
-            QTest::mouseRelease(field_, Qt::LeftButton, {}, QPoint(1, 1));
+        // Always released: QTest keeps one button state for both benches, and a double click leaves
+        // the button down in it, so a run would otherwise start with the button the other left.
+        QTest::mouseRelease(field_, Qt::LeftButton, {}, QPoint(1, 1));
         pressed_ = false;
         // Of the two windows only one can be active on a real display: the one under test.
         window_.activateWindow();
@@ -410,6 +411,10 @@ private:
     {
         Field &field = *field_;
         QClipboard *clipboard = QGuiApplication::clipboard();
+        // A user clicks on what the field shows: painted first, as a display would have painted
+        // it, since a QLineEdit scrolls its text only while painting.
+        if (op.type >= OpType::Press && op.type <= OpType::MiddleClick)
+            field.repaint();
         switch (op.type) {
         case OpType::Key: {
             // Sent as the platform sends them, with the text a keyboard gives alongside.
