@@ -444,7 +444,15 @@ private:
             pressed_ = true;
             break;
         case OpType::Move:
-            QTest::mouseMove(&field, op.point);
+            // With no button down QTest would move the real pointer, which the window system
+            // hands to whichever window lies under it; a hover goes to this field alone.
+            if (QTestPrivate::qtestMouseButtons == Qt::NoButton) {
+                QMouseEvent hover(QEvent::MouseMove, op.point, field.mapToGlobal(op.point),
+                    Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+                QApplication::sendEvent(&field, &hover);
+            } else {
+                QTest::mouseMove(&field, op.point);
+            }
             break;
         case OpType::Release:
             if (pressed_)
