@@ -124,7 +124,8 @@ QMenu *EditField::createStandardContextMenu()
     // An empty text on the clipboard pastes nothing. Only when the clipboard holds text at all is
     // the text asked for: this program's own is shared, not copied.
     const QMimeData *clipboardData = QGuiApplication::clipboard()->mimeData();
-    action->setEnabled(clipboardData && clipboardData->hasText() && !clipboardData->text().isEmpty());
+    action->setEnabled(
+        clipboardData && clipboardData->hasText() && !clipboardData->text().isEmpty());
     action = menu->addAction(
         QCoreApplication::translate("QLineEdit", "Delete"), &model_, &TextModel::removeSelection);
     action->setEnabled(hasSelectedText());

@@ -76,7 +76,8 @@ struct MouseStep
 };
 using MouseSteps = QList<MouseStep>;
 
-template<typename Field> void sendMouse(Field &field, const MouseSteps &steps, const EditField &geometry)
+template<typename Field>
+void sendMouse(Field &field, const MouseSteps &steps, const EditField &geometry)
 {
     const int size = int(geometry.text().size());
     for (const MouseStep &step : steps) {
@@ -89,8 +90,8 @@ template<typename Field> void sendMouse(Field &field, const MouseSteps &steps, c
         switch (step.kind) {
         case MouseStep::Press:
         case MouseStep::ShiftPress:
-            QTest::mousePress(&field, Qt::LeftButton,
-                step.kind == MouseStep::ShiftPress ? shift : none, point);
+            QTest::mousePress(
+                &field, Qt::LeftButton, step.kind == MouseStep::ShiftPress ? shift : none, point);
             break;
         case MouseStep::Move:
             QTest::mouseMove(&field, point);
@@ -100,8 +101,8 @@ template<typename Field> void sendMouse(Field &field, const MouseSteps &steps, c
             break;
         case MouseStep::Click:
         case MouseStep::ShiftClick:
-            QTest::mouseClick(&field, Qt::LeftButton,
-                step.kind == MouseStep::ShiftClick ? shift : none, point);
+            QTest::mouseClick(
+                &field, Qt::LeftButton, step.kind == MouseStep::ShiftClick ? shift : none, point);
             break;
         case MouseStep::DoubleClick:
             // As a display sends it: a click, then a press that comes as a double click.
@@ -251,10 +252,10 @@ void EditFieldTest::keysDoWhatTheyDoInALineEdit_data()
                { Qt::Key_Left, none } }
         << "_";
     // Backspace with modifiers of its own: Alt is undo on Windows, a character on X11.
-    QTest::newRow("Alt+Backspace") << words << Keys { { Qt::Key_Backspace, Qt::AltModifier } }
-                                   << QString();
-    QTest::newRow("Meta+Backspace") << words << Keys { { Qt::Key_Backspace, Qt::MetaModifier } }
-                                    << QString();
+    QTest::newRow("Alt+Backspace")
+        << words << Keys { { Qt::Key_Backspace, Qt::AltModifier } } << QString();
+    QTest::newRow("Meta+Backspace")
+        << words << Keys { { Qt::Key_Backspace, Qt::MetaModifier } } << QString();
     QTest::newRow("Alt+Shift+Backspace after typing")
         << words << Keys { { Qt::Key_Backspace, Qt::AltModifier | shift } } << "ab";
     QTest::newRow("Ctrl+Shift+Backspace")
@@ -271,8 +272,8 @@ void EditFieldTest::keysDoWhatTheyDoInALineEdit_data()
     QTest::newRow("Ctrl+Left over a control character")
         << QStringLiteral("one\u0001two") << Keys { { Qt::Key_Left, control } } << "|";
     QTest::newRow("Ctrl+Right over a line break")
-        << QStringLiteral("one\ntwo")
-        << Keys { { Qt::Key_Home, none }, { Qt::Key_Right, control } } << "|";
+        << QStringLiteral("one\ntwo") << Keys { { Qt::Key_Home, none }, { Qt::Key_Right, control } }
+        << "|";
 }
 
 void EditFieldTest::keysDoWhatTheyDoInALineEdit()
@@ -427,12 +428,11 @@ void EditFieldTest::mouseSelectsAsInALineEdit_data()
     QTest::newRow("a drag after a double click goes on selecting")
         << words << MouseSteps { { S::DoubleClick, 5 }, { S::Move, 9 }, { S::Release, 9 } };
     QTest::newRow("a triple click selects all")
-        << words
-        << MouseSteps { { S::DoubleClick, 5 }, { S::Release, 5 }, { S::Click, 5 } };
-    QTest::newRow("a double click beside a control character")
-        << QStringLiteral("one\u0001two") << MouseSteps { { S::DoubleClick, 5 }, { S::Release, 5 } };
-    QTest::newRow("a double click on a control character")
-        << QStringLiteral("one\u0001two") << MouseSteps { { S::DoubleClick, 3 }, { S::Release, 3 } };
+        << words << MouseSteps { { S::DoubleClick, 5 }, { S::Release, 5 }, { S::Click, 5 } };
+    QTest::newRow("a double click beside a control character") << QStringLiteral(
+        "one\u0001two") << MouseSteps { { S::DoubleClick, 5 }, { S::Release, 5 } };
+    QTest::newRow("a double click on a control character") << QStringLiteral(
+        "one\u0001two") << MouseSteps { { S::DoubleClick, 3 }, { S::Release, 3 } };
     QTest::newRow("a double click before a line break")
         << QStringLiteral("one\ntwo") << MouseSteps { { S::DoubleClick, 1 }, { S::Release, 1 } };
 }
@@ -453,9 +453,8 @@ void EditFieldTest::mouseSelectsAsInALineEdit()
         sendMouse(field, steps, pair.field_);
         // The button a lone double click leaves down in QTest's record is let go.
         QTest::mouseRelease(&pair.window_, Qt::LeftButton, {}, QPoint(1, 1));
-        const QString primary = clipboard->supportsSelection()
-            ? clipboard->text(QClipboard::Selection)
-            : QString();
+        const QString primary
+            = clipboard->supportsSelection() ? clipboard->text(QClipboard::Selection) : QString();
         return std::pair(stateOf(field), primary);
     };
     pair.field_.setText(text); // the places are the field's
@@ -494,7 +493,8 @@ void EditFieldTest::contextMenuEnablesWhatALineEditEnables()
         QStringList entries;
         for (QAction *action : menu->actions()) {
             if (!action->isSeparator())
-                entries << action->text().section(u'\t', 0, 0) + (action->isEnabled() ? "" : " (off)");
+                entries << action->text().section(u'\t', 0, 0)
+                        + (action->isEnabled() ? "" : " (off)");
         }
         return entries;
     };
