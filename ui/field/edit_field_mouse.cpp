@@ -13,6 +13,8 @@
 #include <QMouseEvent>
 #include <QStyleHints>
 
+#include <algorithm>
+
 namespace {
 
 QString menuText(const char *text, QKeySequence::StandardKey key)
@@ -22,6 +24,24 @@ QString menuText(const char *text, QKeySequence::StandardKey key)
     if (!shortcut.isEmpty())
         shown += u'\t' + shortcut.toString(QKeySequence::NativeText);
     return shown;
+}
+
+// The character under `point`: a character spans the space between the carets before and after
+// it, in either direction. Left of the text that is the first character, right of it none (the
+// text's size).
+int characterAt(const EditField &field, const QPoint &point)
+{
+    const int position = field.positionAt(point);
+    const int size = int(field.text().size());
+    for (const int character : { position - 1, position }) {
+        if (character < 0 || character >= size)
+            continue;
+        const int from = field.cursorRectAt(character).center().x();
+        const int to = field.cursorRectAt(character + 1).center().x();
+        if (point.x() >= std::min(from, to) && point.x() < std::max(from, to))
+            return character;
+    }
+    return position;
 }
 
 } // namespace
@@ -38,13 +58,15 @@ void EditField::mousePressEvent(QMouseEvent *event)
         return;
     }
     const bool mark = event->modifiers() & Qt::ShiftModifier;
-    const int position = positionAt(point);
-    if (event->button() == Qt::LeftButton && !mark && hasSelectedText()
-        && position > selectionStart() && position < selectionEnd()) {
-        dragPending_ = true;
-        return;
+    // A press on a selected character may start dragging the selection.
+    if (event->button() == Qt::LeftButton && !mark && hasSelectedText()) {
+        const int character = characterAt(*this, point);
+        if (character >= selectionStart() && character < selectionEnd()) {
+            dragPending_ = true;
+            return;
+        }
     }
-    model_.moveCursor(position, mark);
+    model_.moveCursor(positionAt(point), mark);
 }
 
 void EditField::mouseMoveEvent(QMouseEvent *event)

@@ -429,6 +429,17 @@ void EditFieldTest::mouseSelectsAsInALineEdit_data()
         << words << MouseSteps { { S::DoubleClick, 5 }, { S::Move, 9 }, { S::Release, 9 } };
     QTest::newRow("a triple click selects all")
         << words << MouseSteps { { S::DoubleClick, 5 }, { S::Release, 5 }, { S::Click, 5 } };
+    // A press on a selected character may start a drag: the selection stays while it is down.
+    QTest::newRow("a press on the first selected character")
+        << words << MouseSteps { { S::Click, 9 }, { S::ShiftClick, 4 }, { S::Press, 4 } };
+    QTest::newRow("a press on the last selected character")
+        << words << MouseSteps { { S::Click, 9 }, { S::ShiftClick, 4 }, { S::Press, 8 } };
+    QTest::newRow("a press beside the selection")
+        << words << MouseSteps { { S::Click, 9 }, { S::ShiftClick, 4 }, { S::Press, 9 } };
+    QTest::newRow("a press past the end of a whole selection")
+        << words
+        << MouseSteps { { S::DoubleClick, 5 }, { S::Release, 5 }, { S::Click, 5 },
+               { S::Press, 20 } };
     QTest::newRow("a double click beside a control character") << QStringLiteral(
         "one\u0001two") << MouseSteps { { S::DoubleClick, 5 }, { S::Release, 5 } };
     QTest::newRow("a double click on a control character") << QStringLiteral(
@@ -444,6 +455,7 @@ void EditFieldTest::mouseSelectsAsInALineEdit()
     QFETCH(QString, text);
     QFETCH(MouseSteps, steps);
     Pair pair;
+    pair.line_.setDragEnabled(true); // as the field, which drags its selection out
     QClipboard *clipboard = QGuiApplication::clipboard();
     const auto run = [&](auto &field) {
         if (clipboard->supportsSelection())
