@@ -119,5 +119,5 @@ private:
     QBasicTimer tripleClickTimer_;
     QPoint tripleClickPoint_;
     QPoint pressPoint_; // where a mouse button last went down
-    bool dragPending_ = false; // pressed inside the selection: a drag starts if the mouse moves
+    bool dragPending_ = false; // pressed on the selection: a drag starts if the mouse moves
 };

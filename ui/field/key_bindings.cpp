@@ -124,16 +124,17 @@ bool isAcceptableInput(const QKeyEvent &event)
     return c.isHighSurrogate() && text.size() > 1 && text.at(1).isLowSurrogate();
 }
 
-} // namespace
-
+// Whether the platform's keys follow X11's conventions (as KDE, GNOME and plain X11 do), rather
+// than Windows' or the Mac's. Qt tells its keyboard scheme no public way; of the schemes, only
+// X11's pastes with Ctrl+Shift+Insert.
 bool followsX11Keys()
 {
-    // Qt tells its keyboard scheme no public way; of the schemes, only X11's pastes with
-    // Ctrl+Shift+Insert.
     static const bool x11 = QKeySequence::keyBindings(QKeySequence::Paste)
                                 .contains(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Insert));
     return x11;
 }
+
+} // namespace
 
 std::optional<KeyCommand> keyCommand(const QKeyEvent &event)
 {

@@ -37,6 +37,3 @@ struct KeyCommand
 std::optional<KeyCommand> keyCommand(const QKeyEvent &event);
 /// Whether a field takes the key even where a shortcut of the window would take it.
 bool isEditingShortcut(const QKeyEvent &event);
-/// Whether the platform's keys follow X11's conventions (as KDE, GNOME and plain X11 do), rather
-/// than Windows' or the Mac's.
-bool followsX11Keys();
