@@ -118,7 +118,6 @@ private:
     bool caretShown_ = false;
     QBasicTimer tripleClickTimer_;
     QPoint tripleClickPoint_;
-    bool selectingWithMouse_ = false;
-    bool dragPending_ = false; // pressed inside the selection: a drag starts if the mouse moves
-    QPoint dragStart_;
+    QPoint pressPoint_; // where a mouse button last went down
+    bool dragPending_ = false; // pressed on the selection: a drag starts if the mouse moves
 };

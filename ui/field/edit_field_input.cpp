@@ -30,6 +30,8 @@ void EditField::keyPressEvent(QKeyEvent *event)
         return;
     }
     run(*command, event->text());
+    // Whatever a key did, the selection it leaves is X11's primary selection, as a line edit's is.
+    selectionChangedByUser();
     event->accept();
 }
 
@@ -44,13 +46,15 @@ void EditField::run(const KeyCommand &command, const QString &typed)
         break;
     case FieldCommand::SelectAll:
         model_.selectAll();
-        selectionChangedByUser();
         break;
     case FieldCommand::Copy:
         copy();
         break;
     case FieldCommand::Paste:
         paste();
+        break;
+    case FieldCommand::PasteSelection:
+        paste(QClipboard::Selection);
         break;
     case FieldCommand::Cut:
         cut();
@@ -66,15 +70,26 @@ void EditField::run(const KeyCommand &command, const QString &typed)
     case FieldCommand::Move:
         model_.move(view_.visualStep(command.step), false);
         break;
+    case FieldCommand::MoveOffSelection:
+        // The selection collapses to its start or end by the key itself, whatever the text's
+        // direction; without one the caret steps as Move does.
+        if (!hasSelectedText())
+            model_.move(view_.visualStep(command.step), false);
+        else if (command.step == TextModel::Step::NextCharacter)
+            model_.moveCursor(selectionEnd(), false);
+        else
+            model_.moveCursor(selectionStart(), false);
+        break;
     case FieldCommand::Select:
         model_.move(view_.visualStep(command.step), true);
-        selectionChangedByUser();
         break;
     case FieldCommand::Remove:
         model_.remove(command.step);
         break;
     case FieldCommand::Type:
         model_.type(typed);
+        break;
+    case FieldCommand::Nothing:
         break;
     }
 }

@@ -11,6 +11,9 @@
 #include <QMenu>
 #include <QMimeData>
 #include <QMouseEvent>
+#include <QStyleHints>
+
+#include <algorithm>
 
 namespace {
 
@@ -27,31 +30,34 @@ QString menuText(const char *text, QKeySequence::StandardKey key)
 
 void EditField::mousePressEvent(QMouseEvent *event)
 {
+    const QPoint point = event->position().toPoint();
+    pressPoint_ = point;
     if (event->button() == Qt::RightButton)
         return;
-    const QPoint point = event->position().toPoint();
     if (tripleClickTimer_.isActive()
         && (point - tripleClickPoint_).manhattanLength() < QApplication::startDragDistance()) {
         selectAll();
         return;
     }
     const bool mark = event->modifiers() & Qt::ShiftModifier;
-    const int position = positionAt(point);
-    if (event->button() == Qt::LeftButton && !mark && hasSelectedText()
-        && position > selectionStart() && position < selectionEnd()) {
-        dragPending_ = true;
-        dragStart_ = point;
-        return;
+    // A press on a selected character may start dragging the selection.
+    if (event->button() == Qt::LeftButton && !mark && hasSelectedText()) {
+        const int character = view_.characterAt(point);
+        if (character >= selectionStart() && character < selectionEnd()) {
+            dragPending_ = true;
+            return;
+        }
     }
-    selectingWithMouse_ = event->button() == Qt::LeftButton;
-    model_.moveCursor(position, mark);
+    model_.moveCursor(positionAt(point), mark);
 }
 
 void EditField::mouseMoveEvent(QMouseEvent *event)
 {
+    if (!(event->buttons() & Qt::LeftButton))
+        return;
     const QPoint point = event->position().toPoint();
-    if (dragPending_ && (event->buttons() & Qt::LeftButton)) {
-        if ((point - dragStart_).manhattanLength() < QApplication::startDragDistance())
+    if (dragPending_) {
+        if ((point - pressPoint_).manhattanLength() < QApplication::startDragDistance())
             return;
         dragPending_ = false;
         const int start = selectionStart();
@@ -67,7 +73,15 @@ void EditField::mouseMoveEvent(QMouseEvent *event)
             model_.replace(start, start + int(dragged.size()), QString());
         return;
     }
-    if ((event->buttons() & Qt::LeftButton) && selectingWithMouse_)
+    // Dragged well above or below the line, the selection runs to the start or the end of the
+    // text: the quick way to select all that lies before or after a place.
+    const int threshold = QGuiApplication::styleHints()->mouseQuickSelectionThreshold();
+    const bool leftToRight = layoutDirection() == Qt::LeftToRight;
+    if (threshold > 0 && point.y() > pressPoint_.y() + threshold)
+        model_.move(leftToRight ? TextModel::Step::End : TextModel::Step::Start, true);
+    else if (threshold > 0 && point.y() + threshold < pressPoint_.y())
+        model_.move(leftToRight ? TextModel::Step::Start : TextModel::Step::End, true);
+    else
         model_.moveCursor(positionAt(point), true);
 }
 
@@ -78,7 +92,7 @@ void EditField::mouseReleaseEvent(QMouseEvent *event)
         dragPending_ = false;
         model_.moveCursor(positionAt(event->position().toPoint()), false);
     } else if (event->button() == Qt::LeftButton) {
-        selectingWithMouse_ = false;
+        // What the press, the drag or a double or triple click selected.
         selectionChangedByUser();
     } else if (event->button() == Qt::MiddleButton
         && QGuiApplication::clipboard()->supportsSelection()) {
@@ -92,8 +106,6 @@ void EditField::mouseDoubleClickEvent(QMouseEvent *event)
     if (event->button() != Qt::LeftButton)
         return;
     model_.selectWordAt(positionAt(event->position().toPoint()));
-    selectingWithMouse_ = false;
-    selectionChangedByUser();
     tripleClickTimer_.start(QApplication::doubleClickInterval(), this);
     tripleClickPoint_ = event->position().toPoint();
 }
@@ -113,18 +125,19 @@ QMenu *EditField::createStandardContextMenu()
     action = menu->addAction(menuText("&Copy", QKeySequence::Copy), this, &EditField::copy);
     action->setEnabled(hasSelectedText());
     action = menu->addAction(menuText("&Paste", QKeySequence::Paste), this, [this] { paste(); });
-    // Only whether the clipboard holds text is asked, not the text itself, however long.
+    // An empty text on the clipboard pastes nothing. Only when the clipboard holds text at all is
+    // the text asked for: this program's own is shared, not copied.
     const QMimeData *clipboardData = QGuiApplication::clipboard()->mimeData();
-    action->setEnabled(clipboardData && clipboardData->hasText());
+    action->setEnabled(
+        clipboardData && clipboardData->hasText() && !clipboardData->text().isEmpty());
     // A step of undo of its own, unlike Cut, which what is typed next joins.
     action = menu->addAction(QCoreApplication::translate("QLineEdit", "Delete"), this,
         [this] { model_.replace(selectionStart(), selectionEnd(), QString()); });
     action->setEnabled(hasSelectedText());
     menu->addSeparator();
-    action = menu->addAction(menuText("Select All", QKeySequence::SelectAll), this, [this] {
-        selectAll();
-        selectionChangedByUser();
-    });
+    // As a line edit's, the menu's Select All leaves X11's primary selection as it was.
+    action = menu->addAction(
+        menuText("Select All", QKeySequence::SelectAll), this, &EditField::selectAll);
     action->setEnabled(
         !model_.text().isEmpty() && selectionEnd() - selectionStart() != model_.text().size());
     return menu;

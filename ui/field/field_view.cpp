@@ -235,10 +235,10 @@ QRect FieldView::cursorRect(int position) const
     return QRect(x - 5, origin.y(), width + 9, int(line.height() + 1));
 }
 
-int FieldView::positionAt(const QPoint &point) const
+int FieldView::positionAt(const QPoint &point, QTextLine::CursorPosition mode) const
 {
     ensureLayout();
-    const int index = layout_.lineAt(0).xToCursor(point.x() - textOrigin().x());
+    const int index = layout_.lineAt(0).xToCursor(point.x() - textOrigin().x(), mode);
     const int cursorInLayout = model_.cursorPosition() - stretchStart_;
     const int preeditSize = int(model_.preedit().size());
     if (preeditSize == 0 || index <= cursorInLayout)

@@ -40,12 +40,21 @@ public:
     /// Where character `position` of the text starts, as a caret rectangle in the widget.
     QRect cursorRect(int position) const;
     /// The character position nearest to `point` of the widget.
-    int positionAt(const QPoint &point) const;
+    int positionAt(const QPoint &point) const
+    {
+        return positionAt(point, QTextLine::CursorBetweenCharacters);
+    }
+    /// The character under `point`, in either direction of text; the text's size right of it.
+    int characterAt(const QPoint &point) const
+    {
+        return positionAt(point, QTextLine::CursorOnCharacter);
+    }
     /// Paints the text inside the frame; the selection shows only while the field is `focused`,
     /// the caret while it is also `caretShown` (blinking on) and no selection hides it.
     void paint(QPainter *painter, bool focused, bool caretShown) const;
 
 private:
+    int positionAt(const QPoint &point, QTextLine::CursorPosition mode) const;
     QRect contentsRect() const;
     QRect lineRect() const;
     QPoint textOrigin() const;

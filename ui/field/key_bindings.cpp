@@ -38,8 +38,9 @@ const KeyBinding keyBindings[] = {
     { QKeySequence::SelectEndOfLine, { FieldCommand::Select, Step::End } },
     { QKeySequence::SelectEndOfBlock, { FieldCommand::Select, Step::End } },
     { QKeySequence::SelectEndOfDocument, { FieldCommand::Select, Step::End } },
-    { QKeySequence::MoveToNextChar, { FieldCommand::Move, Step::NextCharacter } },
-    { QKeySequence::MoveToPreviousChar, { FieldCommand::Move, Step::PreviousCharacter } },
+    { QKeySequence::MoveToNextChar, { FieldCommand::MoveOffSelection, Step::NextCharacter } },
+    { QKeySequence::MoveToPreviousChar,
+        { FieldCommand::MoveOffSelection, Step::PreviousCharacter } },
     { QKeySequence::SelectNextChar, { FieldCommand::Select, Step::NextCharacter } },
     { QKeySequence::SelectPreviousChar, { FieldCommand::Select, Step::PreviousCharacter } },
     { QKeySequence::MoveToNextWord, { FieldCommand::Move, Step::NextWord } },
@@ -51,6 +52,23 @@ const KeyBinding keyBindings[] = {
     { QKeySequence::DeleteStartOfWord, { FieldCommand::Remove, Step::PreviousWord } },
 };
 
+// Keys no standard key of the platform names, tried after those, whatever other modifiers come
+// with them: what they do depends only on whether Ctrl is among them.
+struct PlainKeyBinding
+{
+    Qt::Key key;
+    bool control;
+    KeyCommand command;
+};
+
+const PlainKeyBinding plainKeyBindings[] = {
+    { Qt::Key_Backspace, false, { FieldCommand::Remove, Step::PreviousCodePoint } },
+    { Qt::Key_Backspace, true, { FieldCommand::Remove, Step::PreviousWord } },
+    // A line edit's keys for completion; a field has none to offer, but takes them as one does.
+    { Qt::Key_Up, true, { FieldCommand::Nothing } },
+    { Qt::Key_Down, true, { FieldCommand::Nothing } },
+};
+
 // The standard keys a field keeps from the window's shortcuts.
 const QKeySequence::StandardKey editingShortcuts[] = {
     QKeySequence::Copy,
@@ -60,6 +78,8 @@ const QKeySequence::StandardKey editingShortcuts[] = {
     QKeySequence::Undo,
     QKeySequence::MoveToNextWord,
     QKeySequence::MoveToPreviousWord,
+    QKeySequence::MoveToStartOfLine, // Ctrl+A and Ctrl+E on X11
+    QKeySequence::MoveToEndOfLine,
     QKeySequence::MoveToStartOfDocument,
     QKeySequence::MoveToEndOfDocument,
     QKeySequence::SelectNextWord,
@@ -104,17 +124,37 @@ bool isAcceptableInput(const QKeyEvent &event)
     return c.isHighSurrogate() && text.size() > 1 && text.at(1).isLowSurrogate();
 }
 
+// Whether the platform's keys follow X11's conventions (as KDE, GNOME and plain X11 do), rather
+// than Windows' or the Mac's. Qt tells its keyboard scheme no public way; of the schemes, only
+// X11's pastes with Ctrl+Shift+Insert.
+bool followsX11Keys()
+{
+    static const bool x11 = QKeySequence::keyBindings(QKeySequence::Paste)
+                                .contains(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Insert));
+    return x11;
+}
+
 } // namespace
 
 std::optional<KeyCommand> keyCommand(const QKeyEvent &event)
 {
     for (const KeyBinding &binding : keyBindings) {
-        if (event.matches(binding.key))
+        if (!event.matches(binding.key))
+            continue;
+        KeyCommand command = binding.command;
+        if (command.command == FieldCommand::MoveOffSelection && !followsX11Keys())
+            command.command = FieldCommand::Move;
+        // X11 pastes its primary selection with this one of the paste keys.
+        if (command.command == FieldCommand::Paste && event.key() == Qt::Key_Insert
+            && event.modifiers() == (Qt::ControlModifier | Qt::ShiftModifier))
+            command.command = FieldCommand::PasteSelection;
+        return command;
+    }
+    const bool control = event.modifiers() & Qt::ControlModifier;
+    for (const PlainKeyBinding &binding : plainKeyBindings) {
+        if (event.key() == binding.key && control == binding.control)
             return binding.command;
     }
-    if (event.key() == Qt::Key_Backspace
-        && (event.modifiers() & ~(Qt::ShiftModifier | Qt::KeypadModifier)) == 0)
-        return KeyCommand { FieldCommand::Remove, Step::PreviousCodePoint };
     if (isAcceptableInput(event))
         return KeyCommand { FieldCommand::Type };
     // Tab, Enter, Escape and the rest belong to the window.

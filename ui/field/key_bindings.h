@@ -13,13 +13,17 @@ enum class FieldCommand {
     SelectAll,
     Copy,
     Paste,
+    PasteSelection, // X11's primary selection
     Cut,
     CutToEnd,
     CutAll,
     Move, // the caret, by a step
+    MoveOffSelection, // as Move; where X11's conventions hold, a selection is left at its end in
+                      // the step's direction instead
     Select, // the caret by a step, keeping the anchor
     Remove, // the selection, or else the text from the caret to a step
     Type, // the key's text
+    Nothing, // taken, so that it reaches no shortcut of the window, but changes nothing
 };
 
 /// A command, with the step it moves, selects or removes by.

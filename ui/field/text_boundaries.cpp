@@ -9,9 +9,11 @@ constexpr int graphemeReach = 64;
 // How far words and sentences are looked for around a position for assistive technologies.
 constexpr int pieceReach = 4096;
 
+// Word moves and double clicks treat control characters as the spaces they are shown as.
 bool isSpace(QStringView text, int position)
 {
-    return text.at(position).isSpace();
+    const QChar c = text.at(position);
+    return c.isSpace() || c.unicode() < 0x20;
 }
 
 bool isWordSeparator(QStringView text, int position)
@@ -82,7 +84,8 @@ std::pair<int, int> wordAt(QStringView text, int position)
 {
     const int start = previousWord(text, std::min(position + 1, int(text.size())));
     int end = nextWord(text, start);
-    while (end > position && end > start && isSpace(text, end - 1))
+    // Only true spaces are left out of the word; a control character stays in it.
+    while (end > position && end > start && text.at(end - 1).isSpace())
         --end;
     return { start, end };
 }

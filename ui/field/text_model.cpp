@@ -76,13 +76,17 @@ int TextModel::positionAfter(Step step) const
 
 void TextModel::setCursorPosition(int position)
 {
-    moveCursor(std::clamp(position, 0, size()), false);
+    // As a line edit's: a place past the end is no place, one before the start is the start.
+    if (position <= size())
+        moveCursor(std::max(position, 0), false);
 }
 
 void TextModel::setSelection(int start, int length)
 {
+    // As a line edit's: a start outside the text is refused, the other end is kept inside it.
+    if (start < 0 || start > size())
+        return;
     endPreedit();
-    start = std::clamp(start, 0, size());
     anchor_ = start;
     cursor_ = std::clamp(start + length, 0, size());
     Q_EMIT cursorChanged();

@@ -62,7 +62,10 @@ public:
     void move(Step step, bool mark) { moveCursor(positionAfter(step), mark); }
     /// Where `step` takes the caret.
     int positionAfter(Step step) const;
+    /// Puts the caret at `position`, and drops the selection; a position past the end is ignored.
     void setCursorPosition(int position);
+    /// Selects `length` characters from `start` (backwards for a negative length), up to an end of
+    /// the text; a start outside the text is ignored.
     void setSelection(int start, int length);
     void selectAll();
     void deselect();

@@ -307,6 +307,17 @@ const Intended intended[] = {
     { "the selection is hidden while the field has no focus",
         "only the field being edited shows a selection; this shows in painting only, which this "
         "test does not compare" },
+    { "Ctrl+Home and Ctrl+End, with Shift or without, go to or select to the start or the end "
+      "(QLineEdit takes them from the window's shortcuts, then does nothing with them)",
+        "keys every other text field obeys; taken from the window and ignored, they do nothing "
+        "anywhere" },
+    { "Ctrl+Backspace and Ctrl+Delete remove the selection where there is one (Qt 6.4's "
+      "QLineEdit extends it by a word from the caret and removes that)",
+        "every other key that removes text removes the selection, and later Qt versions do the "
+        "same" },
+    { "Backspace with Ctrl and Alt, Meta or Shift removes nothing at the start of the text "
+      "(QLineEdit removes the character after the caret)",
+        "Backspace never removes what lies after the caret" },
     { "no length limit (QLineEdit's maxLength is 32767)",
         "a field holds whatever is pasted into it; the QLineEdit here is given the largest limit" },
 };
@@ -378,8 +389,9 @@ public:
     // serves every run: a new window costs a round trip to the X server.
     void reset()
     {
-        if (pressed_)
-            QTest::mouseRelease(field_, Qt::LeftButton, {}, QPoint(1, 1));
+        // Always released: QTest keeps one button state for both benches, and a double click leaves
+        // the button down in it, so a run would otherwise start with the button the other left.
+        QTest::mouseRelease(field_, Qt::LeftButton, {}, QPoint(1, 1));
         pressed_ = false;
         // Of the two windows only one can be active on a real display: the one under test.
         window_.activateWindow();
@@ -397,6 +409,10 @@ public:
     {
         watch_.reasons.clear();
         QString menu;
+        if constexpr (std::is_same_v<Field, QLineEdit>) {
+            if (op.type == OpType::Key && doAsIntended(op))
+                return observe(menu);
+        }
         perform(op, &menu);
         if constexpr (std::is_same_v<Field, QLineEdit>) {
             if (std::any_of(watch_.reasons.begin(), watch_.reasons.end(), selectsAllOnFocusIn))
@@ -414,10 +430,41 @@ public:
     }
 
 private:
+    // The keys whose intended differences the QLineEdit is made to follow; true when done.
+    bool doAsIntended(const Op &op)
+    {
+        QLineEdit &line = *field_;
+        const bool control = op.modifiers & Qt::ControlModifier;
+        const bool shift = op.modifiers & Qt::ShiftModifier;
+        const Qt::KeyboardModifiers others
+            = op.modifiers & ~(Qt::ControlModifier | Qt::ShiftModifier);
+        if (control && others == Qt::NoModifier
+            && (op.key == Qt::Key_Home || op.key == Qt::Key_End)) {
+            op.key == Qt::Key_Home ? line.home(shift) : line.end(shift);
+        } else if (control && op.key == Qt::Key_Delete && others == Qt::NoModifier && !shift
+            && line.hasSelectedText()) {
+            line.del();
+        } else if (control && op.key == Qt::Key_Backspace && line.hasSelectedText()) {
+            line.del();
+        } else if (control && op.key == Qt::Key_Backspace && line.cursorPosition() == 0
+            && (others != Qt::NoModifier || shift)) {
+            // nothing before the caret to remove
+        } else {
+            return false;
+        }
+        if (QGuiApplication::clipboard()->supportsSelection() && line.hasSelectedText())
+            QGuiApplication::clipboard()->setText(line.selectedText(), QClipboard::Selection);
+        return true;
+    }
+
     void perform(const Op &op, QString *menu)
     {
         Field &field = *field_;
         QClipboard *clipboard = QGuiApplication::clipboard();
+        // A user clicks on what the field shows: painted first, as a display would have painted
+        // it, since a QLineEdit scrolls its text only while painting.
+        if (op.type >= OpType::Press && op.type <= OpType::MiddleClick)
+            field.repaint();
         switch (op.type) {
         case OpType::Key: {
             // Sent as the platform sends them, with the text a keyboard gives alongside.
@@ -447,7 +494,15 @@ private:
             pressed_ = true;
             break;
         case OpType::Move:
-            QTest::mouseMove(&field, op.point);
+            // With no button down QTest would move the real pointer, which the window system
+            // hands to whichever window lies under it; a hover goes to this field alone.
+            if (QTestPrivate::qtestMouseButtons == Qt::NoButton) {
+                QMouseEvent hover(QEvent::MouseMove, op.point, field.mapToGlobal(op.point),
+                    Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+                QApplication::sendEvent(&field, &hover);
+            } else {
+                QTest::mouseMove(&field, op.point);
+            }
             break;
         case OpType::Release:
             if (pressed_)

@@ -15,6 +15,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMimeData>
+#include <QRegularExpression>
 #include <QStyleHints>
 #include <QTest>
 #include <QTextCharFormat>
@@ -65,6 +66,53 @@ template<typename Field> void type(Field &field, const Keys &keys, const QString
         QTest::keyClick(&field, Qt::Key(key), modifiers);
     if (!typed.isEmpty())
         QTest::keyClicks(&field, typed);
+}
+
+// What a mouse does, at the middle of a character of the text (or past its end), at a height in
+// the field.
+struct MouseStep
+{
+    enum Kind { Press, ShiftPress, Move, Release, Click, ShiftClick, DoubleClick } kind;
+    int character;
+    int y = 10;
+};
+using MouseSteps = QList<MouseStep>;
+
+template<typename Field>
+void sendMouse(Field &field, const MouseSteps &steps, const EditField &geometry)
+{
+    const int size = int(geometry.text().size());
+    for (const MouseStep &step : steps) {
+        const int x = step.character >= size
+            ? geometry.cursorRectAt(size).center().x() + 10
+            : (geometry.cursorRectAt(step.character).center().x()
+                  + geometry.cursorRectAt(step.character + 1).center().x())
+                / 2;
+        const QPoint point(x, step.y);
+        switch (step.kind) {
+        case MouseStep::Press:
+        case MouseStep::ShiftPress:
+            QTest::mousePress(
+                &field, Qt::LeftButton, step.kind == MouseStep::ShiftPress ? shift : none, point);
+            break;
+        case MouseStep::Move:
+            QTest::mouseMove(&field, point);
+            break;
+        case MouseStep::Release:
+            QTest::mouseRelease(&field, Qt::LeftButton, {}, point);
+            break;
+        case MouseStep::Click:
+        case MouseStep::ShiftClick:
+            QTest::mouseClick(
+                &field, Qt::LeftButton, step.kind == MouseStep::ShiftClick ? shift : none, point);
+            break;
+        case MouseStep::DoubleClick:
+            // As a display sends it: a click, then a press that comes as a double click.
+            QTest::mouseClick(&field, Qt::LeftButton, {}, point);
+            QTest::mouseDClick(&field, Qt::LeftButton, {}, point);
+            break;
+        }
+    }
 }
 
 // A window with a QLineEdit and an EditField side by side at the design font.
@@ -139,6 +187,14 @@ private Q_SLOTS:
     void keysDoWhatTheyDoInALineEdit_data();
     void keysDoWhatTheyDoInALineEdit();
     void keysDoTheSameInATextOfMillionsOfCharacters();
+    void placesOutsideTheTextAreTreatedAsInALineEdit_data();
+    void placesOutsideTheTextAreTreatedAsInALineEdit();
+    void mouseSelectsAsInALineEdit_data();
+    void mouseSelectsAsInALineEdit();
+    void contextMenuEnablesWhatALineEditEnables_data();
+    void contextMenuEnablesWhatALineEditEnables();
+    void primarySelectionAsInALineEdit_data();
+    void primarySelectionAsInALineEdit();
     void looksLikeALineEdit_data();
     void looksLikeALineEdit();
     void anotherFontsGlyphsSitAsInALineEdit_data();
@@ -191,10 +247,10 @@ void EditFieldTest::keysDoWhatTheyDoInALineEdit_data()
         << figure
         << Keys { { Qt::Key_Home, none }, { Qt::Key_Right, none }, { Qt::Key_End, shift } }
         << QString();
-    QTest::newRow("Left after a selection moves from the caret")
+    QTest::newRow("Shift+Left thrice, then Left")
         << figure
         << Keys { { Qt::Key_Left, shift }, { Qt::Key_Left, shift }, { Qt::Key_Left, none } } << "_";
-    QTest::newRow("Right after a selection moves from the caret")
+    QTest::newRow("Home, Shift+Right, then Right")
         << figure
         << Keys { { Qt::Key_Home, none }, { Qt::Key_Right, shift }, { Qt::Key_Right, none } }
         << "_";
@@ -301,6 +357,37 @@ void EditFieldTest::keysDoWhatTheyDoInALineEdit_data()
         << "|";
     QTest::newRow("Enter and Escape change nothing")
         << figure << Keys { { Qt::Key_Return, none }, { Qt::Key_Escape, none } } << QString();
+    // On X11 Left and Right leave a selection at its end; elsewhere they move from the caret.
+    QTest::newRow("Shift+Left, then Right")
+        << words << Keys { { Qt::Key_Left, control | shift }, { Qt::Key_Right, none } } << "_";
+    QTest::newRow("Shift+Right from the start, then Left")
+        << words
+        << Keys { { Qt::Key_Home, none }, { Qt::Key_Right, control | shift },
+               { Qt::Key_Left, none } }
+        << "_";
+    // Backspace with modifiers of its own: Alt is undo on Windows, a character on X11.
+    QTest::newRow("Alt+Backspace")
+        << words << Keys { { Qt::Key_Backspace, Qt::AltModifier } } << QString();
+    QTest::newRow("Meta+Backspace")
+        << words << Keys { { Qt::Key_Backspace, Qt::MetaModifier } } << QString();
+    QTest::newRow("Alt+Shift+Backspace after typing")
+        << words << Keys { { Qt::Key_Backspace, Qt::AltModifier | shift } } << "ab";
+    QTest::newRow("Ctrl+Shift+Backspace")
+        << words << Keys { { Qt::Key_Backspace, control | shift } } << QString();
+    QTest::newRow("Ctrl+Alt+Backspace")
+        << words << Keys { { Qt::Key_Backspace, control | Qt::AltModifier } } << QString();
+    QTest::newRow("Ctrl+Alt+Meta+Shift+Backspace")
+        << QStringLiteral("one two")
+        << Keys { { Qt::Key_Backspace, control | Qt::AltModifier | Qt::MetaModifier | shift } }
+        << QString();
+    QTest::newRow("Ctrl+Up and Ctrl+Down change nothing")
+        << figure << Keys { { Qt::Key_Up, control }, { Qt::Key_Down, control } } << QString();
+    // A control character is shown as a space, and word moves take it for one.
+    QTest::newRow("Ctrl+Left over a control character")
+        << QStringLiteral("one\u0001two") << Keys { { Qt::Key_Left, control } } << "|";
+    QTest::newRow("Ctrl+Right over a line break")
+        << QStringLiteral("one\ntwo") << Keys { { Qt::Key_Home, none }, { Qt::Key_Right, control } }
+        << "|";
 }
 
 void EditFieldTest::keysDoWhatTheyDoInALineEdit()
@@ -360,6 +447,229 @@ void EditFieldTest::keysDoTheSameInATextOfMillionsOfCharacters()
                      pair.field_.cursorRectAt(pair.field_.cursorPosition()).center()),
             row.name);
     }
+}
+
+void EditFieldTest::placesOutsideTheTextAreTreatedAsInALineEdit_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("selection"); // setSelection(a, b), or else setCursorPosition(a)
+    QTest::addColumn<int>("a");
+    QTest::addColumn<int>("b");
+    QTest::addColumn<Keys>("keys"); // pressed afterwards
+    // Each starts from the whole text selected, so that a refused place shows.
+
+    const QString figure = QStringLiteral("1234.5678 1234.5");
+    const QString emoji = QStringLiteral("a\U0001F44Db");
+    QTest::newRow("setSelection from past the end is refused")
+        << figure << true << 21 << -5 << Keys {};
+    QTest::newRow("setSelection from before the start is refused")
+        << figure << true << -1 << 3 << Keys {};
+    QTest::newRow("setSelection backwards past the start stops at it")
+        << figure << true << 3 << -10 << Keys {};
+    QTest::newRow("setSelection forwards past the end stops at it")
+        << figure << true << 12 << 10 << Keys {};
+    QTest::newRow("setSelection of nothing places the caret")
+        << figure << true << 4 << 0 << Keys {};
+    QTest::newRow("setCursorPosition past the end is refused")
+        << figure << false << 17 << 0 << Keys {};
+    QTest::newRow("setCursorPosition before the start goes to it")
+        << figure << false << -3 << 0 << Keys {};
+    QTest::newRow("setCursorPosition inside an emoji, then Shift+Right")
+        << emoji << false << 2 << 0 << Keys { { Qt::Key_Right, shift } };
+    QTest::newRow("setCursorPosition inside an emoji, then Shift+Left")
+        << emoji << false << 2 << 0 << Keys { { Qt::Key_Left, shift } };
+    QTest::newRow("setCursorPosition inside an emoji, then Backspace")
+        << emoji << false << 2 << 0 << Keys { { Qt::Key_Backspace, none } };
+    QTest::newRow("setSelection ending inside an emoji, then Shift+Right")
+        << emoji << true << 0 << 2 << Keys { { Qt::Key_Right, shift } };
+}
+
+// The API takes the places a QLineEdit takes, and refuses those it refuses.
+void EditFieldTest::placesOutsideTheTextAreTreatedAsInALineEdit()
+{
+    QFETCH(QString, text);
+    QFETCH(bool, selection);
+    QFETCH(int, a);
+    QFETCH(int, b);
+    QFETCH(Keys, keys);
+    Pair pair;
+    const auto apply = [&](auto &field) {
+        field.setText(text);
+        field.setFocus(Qt::MouseFocusReason);
+        field.selectAll();
+        if (selection)
+            field.setSelection(a, b);
+        else
+            field.setCursorPosition(a);
+        type(field, keys, QString());
+    };
+    // A QLineEdit warns of the start it refuses; the field refuses it quietly.
+    if (selection && (a < 0 || a > text.size()))
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("QLineEdit::setSelection"));
+    apply(pair.line_);
+    const State expected = stateOf(pair.line_);
+    apply(pair.field_);
+    QCOMPARE(stateOf(pair.field_), expected);
+}
+
+void EditFieldTest::mouseSelectsAsInALineEdit_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<MouseSteps>("steps");
+
+    using S = MouseStep;
+    const QString words = QStringLiteral("one two six");
+    QTest::newRow("a drag along the line")
+        << words << MouseSteps { { S::Press, 1 }, { S::Move, 5 }, { S::Release, 5 } };
+    QTest::newRow("a drag well above the line selects to the start")
+        << words << MouseSteps { { S::Press, 5 }, { S::Move, 8, -15 }, { S::Release, 8, -15 } };
+    QTest::newRow("a drag well below the line selects to the end")
+        << words << MouseSteps { { S::Press, 5 }, { S::Move, 1, 40 }, { S::Release, 1, 40 } };
+    QTest::newRow("a drag a little above the line follows the pointer")
+        << words << MouseSteps { { S::Press, 5 }, { S::Move, 1, 3 }, { S::Release, 1, 3 } };
+    QTest::newRow("out below, then back on the line")
+        << words << MouseSteps { { S::Press, 5 }, { S::Move, 1, 40 }, { S::Move, 2 } };
+    QTest::newRow("Shift+click extends the selection")
+        << words << MouseSteps { { S::Click, 1 }, { S::ShiftClick, 6 } };
+    QTest::newRow("Shift+press and drag")
+        << words << MouseSteps { { S::Click, 9 }, { S::ShiftPress, 6 }, { S::Move, 2 } };
+    QTest::newRow("a double click selects the word")
+        << words << MouseSteps { { S::DoubleClick, 5 }, { S::Release, 5 } };
+    QTest::newRow("a double click past the end selects the last word")
+        << words << MouseSteps { { S::DoubleClick, 20 }, { S::Release, 20 } };
+    QTest::newRow("a double click on a space")
+        << words << MouseSteps { { S::DoubleClick, 3 }, { S::Release, 3 } };
+    QTest::newRow("a drag after a double click goes on selecting")
+        << words << MouseSteps { { S::DoubleClick, 5 }, { S::Move, 9 }, { S::Release, 9 } };
+    QTest::newRow("a triple click selects all")
+        << words << MouseSteps { { S::DoubleClick, 5 }, { S::Release, 5 }, { S::Click, 5 } };
+    // A press on a selected character may start a drag: the selection stays while it is down.
+    QTest::newRow("a press on the first selected character")
+        << words << MouseSteps { { S::Click, 9 }, { S::ShiftClick, 4 }, { S::Press, 4 } };
+    QTest::newRow("a press on the last selected character")
+        << words << MouseSteps { { S::Click, 9 }, { S::ShiftClick, 4 }, { S::Press, 8 } };
+    QTest::newRow("a press beside the selection")
+        << words << MouseSteps { { S::Click, 9 }, { S::ShiftClick, 4 }, { S::Press, 9 } };
+    QTest::newRow("a press past the end of a whole selection")
+        << words
+        << MouseSteps { { S::DoubleClick, 5 }, { S::Release, 5 }, { S::Click, 5 },
+               { S::Press, 20 } };
+    QTest::newRow("a double click beside a control character") << QStringLiteral(
+        "one\u0001two") << MouseSteps { { S::DoubleClick, 5 }, { S::Release, 5 } };
+    QTest::newRow("a double click on a control character") << QStringLiteral(
+        "one\u0001two") << MouseSteps { { S::DoubleClick, 3 }, { S::Release, 3 } };
+    QTest::newRow("a double click before a line break")
+        << QStringLiteral("one\ntwo") << MouseSteps { { S::DoubleClick, 1 }, { S::Release, 1 } };
+}
+
+// Presses, drags and double clicks select what they select in a QLineEdit, and on X11 leave the
+// same primary selection.
+void EditFieldTest::mouseSelectsAsInALineEdit()
+{
+    QFETCH(QString, text);
+    QFETCH(MouseSteps, steps);
+    Pair pair;
+    pair.line_.setDragEnabled(true); // as the field, which drags its selection out
+    QClipboard *clipboard = QGuiApplication::clipboard();
+    const auto run = [&](auto &field) {
+        if (clipboard->supportsSelection())
+            clipboard->setText(QStringLiteral("before"), QClipboard::Selection);
+        field.setText(text);
+        field.setFocus(Qt::MouseFocusReason);
+        sendMouse(field, steps, pair.field_);
+        // The button a lone double click leaves down in QTest's record is let go.
+        QTest::mouseRelease(&pair.window_, Qt::LeftButton, {}, QPoint(1, 1));
+        const QString primary
+            = clipboard->supportsSelection() ? clipboard->text(QClipboard::Selection) : QString();
+        return std::pair(stateOf(field), primary);
+    };
+    pair.field_.setText(text); // the places are the field's
+    const auto expected = run(pair.line_);
+    const auto actual = run(pair.field_);
+    QCOMPARE(actual.first, expected.first);
+    QCOMPARE(actual.second, expected.second);
+}
+
+void EditFieldTest::contextMenuEnablesWhatALineEditEnables_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("selected");
+    QTest::addColumn<QString>("clipboard");
+
+    QTest::newRow("empty field, text on the clipboard") << QString() << false << "x";
+    QTest::newRow("an empty text on the clipboard") << QStringLiteral("12") << true << "";
+    QTest::newRow("part selected") << QStringLiteral("12") << false << "x";
+    QTest::newRow("all selected") << QStringLiteral("12") << true << "x";
+}
+
+void EditFieldTest::contextMenuEnablesWhatALineEditEnables()
+{
+    QFETCH(QString, text);
+    QFETCH(bool, selected);
+    QFETCH(QString, clipboard);
+    Pair pair;
+    QGuiApplication::clipboard()->setText(clipboard);
+    const auto enabled = [&](auto &field) {
+        field.setText(text);
+        if (selected)
+            field.selectAll();
+        else if (!text.isEmpty())
+            field.setSelection(0, 1);
+        std::unique_ptr<QMenu> menu(field.createStandardContextMenu());
+        QStringList entries;
+        for (QAction *action : menu->actions()) {
+            if (!action->isSeparator())
+                entries << action->text().section(u'\t', 0, 0)
+                        + (action->isEnabled() ? "" : " (off)");
+        }
+        return entries;
+    };
+    QCOMPARE(enabled(pair.field_), enabled(pair.line_));
+}
+
+void EditFieldTest::primarySelectionAsInALineEdit_data()
+{
+    QTest::addColumn<Keys>("keys");
+    QTest::addColumn<bool>("menuSelectAll"); // the context menu's Select All, before the keys
+
+    QTest::newRow("Shift+Left offers what it selects") << Keys { { Qt::Key_Left, shift } } << false;
+    QTest::newRow("Ctrl+A offers the whole text") << Keys { { Qt::Key_A, control } } << false;
+    QTest::newRow("the menu's Select All offers nothing") << Keys {} << true;
+    QTest::newRow("Ctrl+Shift+Insert pastes the primary selection")
+        << Keys { { Qt::Key_Insert, control | shift } } << false;
+    QTest::newRow("Shift+Insert pastes the clipboard")
+        << Keys { { Qt::Key_Insert, shift } } << false;
+    QTest::newRow("Ctrl+Up offers a selection made otherwise")
+        << Keys { { Qt::Key_Up, control } } << true;
+    QTest::newRow("Ctrl+C offers a selection made otherwise")
+        << Keys { { Qt::Key_C, control } } << true;
+}
+
+// X11's primary selection: what a key or the menu leaves in it, and what pastes it.
+void EditFieldTest::primarySelectionAsInALineEdit()
+{
+    QFETCH(Keys, keys);
+    QFETCH(bool, menuSelectAll);
+    QClipboard *clipboard = QGuiApplication::clipboard();
+    if (!clipboard->supportsSelection())
+        QSKIP("The platform has no primary selection (X11 has)");
+    Pair pair;
+    const auto run = [&](auto &field) {
+        clipboard->setText(QStringLiteral("clip"));
+        clipboard->setText(QStringLiteral("prime"), QClipboard::Selection);
+        field.setText(QStringLiteral("one two"));
+        field.setFocus(Qt::MouseFocusReason);
+        if (menuSelectAll) {
+            std::unique_ptr<QMenu> menu(field.createStandardContextMenu());
+            menu->actions().constLast()->trigger();
+        }
+        type(field, keys, QString());
+        return std::pair(stateOf(field), clipboard->text(QClipboard::Selection));
+    };
+    const auto expected = run(pair.line_);
+    const auto actual = run(pair.field_);
+    QCOMPARE(actual.first, expected.first);
+    QCOMPARE(actual.second, expected.second);
 }
 
 void EditFieldTest::looksLikeALineEdit_data()
