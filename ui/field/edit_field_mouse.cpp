@@ -60,6 +60,8 @@ void EditField::mouseMoveEvent(QMouseEvent *event)
         if ((point - pressPoint_).manhattanLength() < QApplication::startDragDistance())
             return;
         dragPending_ = false;
+        if (!hasSelectedText())
+            return;
         const int start = selectionStart();
         const QString dragged = selectedText();
         auto *drag = new QDrag(this);
@@ -88,9 +90,11 @@ void EditField::mouseMoveEvent(QMouseEvent *event)
 void EditField::mouseReleaseEvent(QMouseEvent *event)
 {
     if (event->button() == Qt::LeftButton && dragPending_) {
-        // A click inside the selection that dragged nothing places the caret there.
+        // A click inside the selection that dragged nothing places the caret there, unless an
+        // edit took the selection away meanwhile.
         dragPending_ = false;
-        model_.moveCursor(positionAt(event->position().toPoint()), false);
+        if (hasSelectedText())
+            model_.moveCursor(positionAt(event->position().toPoint()), false);
     } else if (event->button() == Qt::LeftButton) {
         // What the press, the drag or a double or triple click selected.
         selectionChangedByUser();

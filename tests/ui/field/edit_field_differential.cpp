@@ -318,6 +318,10 @@ const Intended intended[] = {
     { "Backspace with Ctrl and Alt, Meta or Shift removes nothing at the start of the text "
       "(QLineEdit removes the character after the caret)",
         "Backspace never removes what lies after the caret" },
+    { "a click inside the selection that drags nothing puts the caret where it was clicked (a "
+      "QLineEdit that can drag its selection out leaves the caret at the selection's end)",
+        "the caret goes where the user clicks, as in a QLineEdit that cannot drag and in other "
+        "text fields" },
     { "no length limit (QLineEdit's maxLength is 32767)",
         "a field holds whatever is pasted into it; the QLineEdit here is given the largest limit" },
 };
@@ -369,15 +373,8 @@ public:
     {
         window_.resize(320, 160);
         window_.setFont(designFont(8));
-        field_ = new Field(&window_);
-        field_->setGeometry(QRect(QPoint(40, 60), fieldSize));
         button_ = new QPushButton(QStringLiteral("Other"), &window_);
         button_->setGeometry(40, 120, 80, 24);
-        if constexpr (std::is_same_v<Field, QLineEdit>) {
-            field_->setMaxLength(std::numeric_limits<int>::max());
-            field_->setDragEnabled(true);
-        }
-        field_->installEventFilter(&watch_);
         window_.show();
         window_.activateWindow();
         if (!QTest::qWaitForWindowActive(&window_))
@@ -385,22 +382,29 @@ public:
         reset();
     }
 
-    // Back to an empty field without the focus and without undo history, so that one window
-    // serves every run: a new window costs a round trip to the X server.
+    // A new, empty field without the focus, so that nothing a run leaves behind (a triple-click
+    // timer still running, a preedit, undo history) reaches the next; one window serves every
+    // run, as a new window costs a round trip to the X server.
     void reset()
     {
         // Always released: QTest keeps one button state for both benches, and a double click leaves
         // the button down in it, so a run would otherwise start with the button the other left.
-        QTest::mouseRelease(field_, Qt::LeftButton, {}, QPoint(1, 1));
+        QTest::mouseRelease(&window_, Qt::LeftButton, {}, QPoint(1, 1));
         pressed_ = false;
         // Of the two windows only one can be active on a real display: the one under test.
         window_.activateWindow();
         if (!QTest::qWaitForWindowActive(&window_))
             qWarning("the test window did not become active");
-        QInputMethodEvent end;
-        QApplication::sendEvent(field_, &end);
         button_->setFocus(Qt::OtherFocusReason);
-        field_->setText(QString());
+        delete field_;
+        field_ = new Field(&window_);
+        field_->setGeometry(QRect(QPoint(40, 60), fieldSize));
+        if constexpr (std::is_same_v<Field, QLineEdit>) {
+            field_->setMaxLength(std::numeric_limits<int>::max());
+            field_->setDragEnabled(true);
+        }
+        field_->installEventFilter(&watch_);
+        field_->show();
         QGuiApplication::clipboard()->setText(QStringLiteral("clip"));
         if (QGuiApplication::clipboard()->supportsSelection())
             QGuiApplication::clipboard()->setText(QStringLiteral("prime"), QClipboard::Selection);
@@ -409,14 +413,19 @@ public:
     {
         watch_.reasons.clear();
         QString menu;
-        if constexpr (std::is_same_v<Field, QLineEdit>) {
-            if (op.type == OpType::Key && doAsIntended(op))
-                return observe(menu);
-        }
-        perform(op, &menu);
+        bool done = false;
+        if constexpr (std::is_same_v<Field, QLineEdit>)
+            done = op.type == OpType::Key && doAsIntended(op);
+        const bool selectedBefore = field_->hasSelectedText();
+        if (!done)
+            perform(op, &menu);
         if constexpr (std::is_same_v<Field, QLineEdit>) {
             if (std::any_of(watch_.reasons.begin(), watch_.reasons.end(), selectsAllOnFocusIn))
                 field_->selectAll();
+            const bool click = op.type == OpType::Click && !(op.modifiers & Qt::ShiftModifier);
+            if ((click || op.type == OpType::Release) && selectedBefore
+                && !field_->hasSelectedText())
+                field_->setCursorPosition(field_->cursorPositionAt(op.point));
         }
         // QLineEdit scrolls its text only when it paints, and reports its caret where it was
         // last painted; a text that outgrows it from a right-aligned view takes two paints to
@@ -440,7 +449,10 @@ private:
             = op.modifiers & ~(Qt::ControlModifier | Qt::ShiftModifier);
         if (control && others == Qt::NoModifier
             && (op.key == Qt::Key_Home || op.key == Qt::Key_End)) {
-            op.key == Qt::Key_Home ? line.home(shift) : line.end(shift);
+            // The same keys without Ctrl, sent as keys, so that the line edit scrolls as after
+            // any key.
+            QKeyEvent press(QEvent::KeyPress, op.key, op.modifiers & Qt::ShiftModifier);
+            QApplication::sendEvent(&line, &press);
         } else if (control && op.key == Qt::Key_Delete && others == Qt::NoModifier && !shift
             && line.hasSelectedText()) {
             line.del();
