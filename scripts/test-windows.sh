@@ -182,20 +182,7 @@ if [ -n "$printing" ]; then
         [ "${#printed[@]}" -eq 1 ] && pass "one job reached the printer (Cancel printed nothing)" \
             || flunk "expected one new PDF, found ${#printed[@]}"
         today="$(sed -n 's/.*"event":"end".*"today":"\([^"]*\)".*/\1/p' "$tmp/probe/probe.jsonl")"
-        cat > "$tmp/expected.txt" << TEXT
-SAVINGS TARGET USING COMPOUND INTEREST
-Program assumes that interest is added to the principal each period e.g. monthly or daily
-Initial Principal \$5000.0
-Interest rate 3.50%
-Compounded 12 times per year
-Tenure 4.5 in number of years
-Actual Interest \$851.562
-Final total in bank \$5851.562
-If you used Simple Interest (P*R/100*T)
-Simple interest received = \$787.500
-Total using simple interest = \$5787.5
-Printed on $today using compound interest calculator written by Quillmarsh
-TEXT
+        sed "s|@DATE@|$today|" "$root/tests/report/worked_example_page.txt" > "$tmp/expected.txt"
         pdftotext -layout "$pdf" - | sed -e 's/[[:space:]]*$//' -e 's/^[[:space:]]*//' -e '/^$/d' > "$tmp/printed.txt"
         cp "$pdf" "$shots/printed-report.pdf"
         pdftoppm -png -r 60 -f 1 -l 1 "$pdf" "$shots/printed-report"

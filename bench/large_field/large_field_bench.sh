@@ -31,11 +31,8 @@ done
 . "$(dirname "$0")/../../tests/ui/xvfb_session.sh"
 work=$session_work
 clipboard=""
-stop() { # PID: ends one process this script started
-    if [ -n "$1" ]; then kill "$1" 2>/dev/null || true; wait "$1" 2>/dev/null || true; fi
-}
 cleanup() {
-    stop "$clipboard"
+    stop_process "$clipboard"
     stop_session
 }
 trap cleanup EXIT
@@ -125,12 +122,12 @@ for size in "${sizes[@]}"; do
     xdotool mousemove --window "$window" "${edit2[@]}" click 1
     xdotool key ctrl+a ctrl+c
     "$probe" answer "$window" 60000 >/dev/null
-    stop "$clipboard"
+    stop_process "$clipboard"
     clipboard=""
     length=$({ timeout 60 xclip -selection clipboard -o 2>/dev/null || true; } | wc -c)
 
     printf '%-12s %10s %10s %10s %10s %10s %10s %12s\n' "$size" "$paste_ms" "$idle_cpu" \
         "$slowest" "$dialog_ms" "$((peak / 1024))" "$((after / 1024))" "$length"
-    stop "$app"
+    stop_process "$app"
     app=""
 done

@@ -21,12 +21,9 @@ done
 work=$session_work
 clipboard=""
 app=""
-stop() { # PID: ends one process this script started
-    if [ -n "$1" ]; then kill "$1" 2>/dev/null || true; wait "$1" 2>/dev/null || true; fi
-}
 cleanup() {
-    stop "$clipboard"
-    stop "$app"
+    stop_process "$clipboard"
+    stop_process "$app"
     stop_session
 }
 trap cleanup EXIT
@@ -47,7 +44,7 @@ xdotool mousemove --window "$window" "${edit2[@]}" click 1
 for i in $(seq "$count"); do
     # Texts differ from the first character on, so that no two share anything.
     { yes "$i 1234567890" | tr -d "\n" | head -c "$size" >"$work/text"; } || true
-    stop "$clipboard"
+    stop_process "$clipboard"
     xclip -selection clipboard -quiet -i "$work/text" 2>/dev/null &
     clipboard=$!
     xdotool key ctrl+a ctrl+v
@@ -59,7 +56,7 @@ peak=$(memory_kb "$app" VmHWM)
 after=$(memory_kb "$app" VmRSS)
 xdotool key ctrl+a ctrl+c
 "$probe" answer "$window" 60000 >/dev/null
-stop "$clipboard"
+stop_process "$clipboard"
 clipboard=""
 length=$({ timeout 60 xclip -selection clipboard -o 2>/dev/null || true; } | wc -c)
 echo "peak MB $((peak / 1024)), after MB $((after / 1024)), field chars $length"

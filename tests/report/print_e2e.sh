@@ -73,20 +73,8 @@ mapfile -t printed < <(new_pdfs)
 pdf="${printed[0]}"
 echo "printed: $pdf"
 
-cat > "$work/expected.txt" << EOF
-SAVINGS TARGET USING COMPOUND INTEREST
-Program assumes that interest is added to the principal each period e.g. monthly or daily
-Initial Principal \$5000.0
-Interest rate 3.50%
-Compounded 12 times per year
-Tenure 4.5 in number of years
-Actual Interest \$851.562
-Final total in bank \$5851.562
-If you used Simple Interest (P*R/100*T)
-Simple interest received = \$787.500
-Total using simple interest = \$5787.5
-Printed on $date_text using compound interest calculator written by Quillmarsh
-EOF
+# The worked example's lines with text, in order, as the page shows them.
+sed "s|@DATE@|$date_text|" "$(dirname "$0")/worked_example_page.txt" > "$work/expected.txt"
 # The lines with text, in order; empty lines leave no text in a PDF.
 pdftotext -layout "$pdf" - | sed -e 's/[[:space:]]*$//' -e '/^$/d' > "$work/printed.txt"
 diff -u "$work/expected.txt" "$work/printed.txt" || fail "the printed text differs"

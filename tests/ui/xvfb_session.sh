@@ -10,6 +10,7 @@
 #                                 print EXPECTED; fails the test with MESSAGE when it never does
 #   start_program PROGRAM         the program; sets app and main_window (its X window id)
 #   outer WINDOW                  a framed window as "left top width height" (frame extents added)
+#   stop_process PID              ends one process the calling script started itself, if any
 #   stop_session                  ends everything started here (also run on exit)
 # Every process started here is ended by its own id.
 . "$(dirname "${BASH_SOURCE[0]}")/../support/skip_or_fail.sh"
@@ -17,6 +18,13 @@ session_work="$(mktemp -d)"
 session_pids=""
 app=""
 main_window=""
+
+stop_process() {
+    if [ -n "$1" ]; then
+        kill "$1" 2>/dev/null || true
+        wait "$1" 2>/dev/null || true
+    fi
+}
 
 stop_session() {
     for pid in $app $session_pids; do

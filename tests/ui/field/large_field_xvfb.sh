@@ -11,12 +11,9 @@ program="$1"
 work="$session_work"
 clipboard_owner=""
 primary_owner=""
-stop() { # PID: ends one process this script started
-    if [ -n "$1" ]; then kill "$1" 2>/dev/null || true; wait "$1" 2>/dev/null || true; fi
-}
 cleanup() {
-    stop "$clipboard_owner"
-    stop "$primary_owner"
+    stop_process "$clipboard_owner"
+    stop_process "$primary_owner"
     stop_session
 }
 trap cleanup EXIT
@@ -27,7 +24,7 @@ start_x_server 1280x1024
 # the previous owner this script started for that selection is ended first.
 offer() {
     local owner_variable="${1}_owner"
-    stop "${!owner_variable}"
+    stop_process "${!owner_variable}"
     xclip -selection "$1" -quiet -i "$2" 2>/dev/null &
     printf -v "$owner_variable" '%s' "$!"
     for _ in $(seq 100); do
@@ -141,9 +138,9 @@ run_steps() { # TEXT-FILE NAME
     xdotool key ctrl+z
     whole_text_is "$work/middle" "Ctrl+Z brings the whole text back"
 
-    stop "$app"
+    stop_process "$app"
     app=""
-    stop "$primary_owner"
+    stop_process "$primary_owner"
     primary_owner=""
 }
 
