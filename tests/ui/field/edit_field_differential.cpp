@@ -490,18 +490,13 @@ private:
     {
         QLineEdit &line = *field_;
         const int caret = line.cursorPosition();
-        std::optional<int> end;
-        if (!line.isRedoAvailable())
-            end = caret;
-        else
-            end = redoneEnd(before);
-        if (!end)
-            end = caret; // where the step was is not certain: only the selection is dropped
-        if (*end == caret && !line.hasSelectedText())
+        // Where the step was is not always certain: there only the selection is dropped.
+        const int end = line.isRedoAvailable() ? redoneEnd(before).value_or(caret) : caret;
+        if (end == caret && !line.hasSelectedText())
             return;
         QClipboard *clipboard = QGuiApplication::clipboard();
         const QString primary = clipboard->text(QClipboard::Selection);
-        line.setCursorPosition(*end);
+        line.setCursorPosition(end);
         // A key that redid copied the selection it put back; the field selects nothing.
         if (clipboard->supportsSelection() && clipboard->text(QClipboard::Selection) != primary)
             clipboard->setText(primary, QClipboard::Selection);
