@@ -192,7 +192,7 @@ void TextModel::record(Edit entry)
         held_ -= it->text.size();
     history_.erase(history_.begin() + undone_, history_.end());
     if (separated_ && !history_.empty() && history_.back().kind != Kind::Separator)
-        history_.push_back({ Kind::Separator, 0, QString(), cursor_, anchor_ });
+        history_.push_back({ Kind::Separator, 0, QString() });
     separated_ = false;
     held_ += entry.text.size();
 
@@ -281,9 +281,8 @@ void TextModel::redo()
         const int after = position + int(entry.text.size());
         switch (entry.kind) {
         case Kind::Separator:
-            cursor_ = entry.cursor;
-            anchor_ = entry.anchor;
-            Q_EMIT cursorChanged();
+            // The caret stays after what was given back, where the user sees the change, not
+            // where it went before the next step began.
             break;
         case Kind::Typed:
             apply(position, QString(), entry.text, after, after);
@@ -362,9 +361,12 @@ void TextModel::compose(const Composition &composition)
                 cursor_ = anchor_ = std::clamp(caret, 0, size());
         } else if (!commit.isEmpty()) {
             // A stretch running past the end is not removed, as in QLineEdit; the commit goes
-            // to its start.
+            // to its start, and nothing stays selected.
             cursor_ = anchor_ = start;
             edit(start, start, commit, Kind::SelectionRemoved);
+        } else {
+            // Nothing removed either, but the caret goes where the deletion would have left it.
+            cursor_ = anchor_ = std::clamp(caret, 0, size());
         }
     }
     preedit_ = composition.preedit;

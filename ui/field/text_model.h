@@ -93,6 +93,8 @@ public:
     bool isUndoAvailable() const { return undone_ > 0; }
     bool isRedoAvailable() const { return undone_ < int(history_.size()); }
     void undo();
+    /// Gives back the step last undone, the caret after what it gives back and nothing
+    /// selected, as other editors leave it; not where the caret went before the next step.
     void redo();
 
     /// The text an input method is composing, shown at the caret but not part of the text.
@@ -127,8 +129,7 @@ private:
         Kind kind;
         int position = 0; // where `text` starts
         QString text; // typed or removed
-        // A separator: the caret and anchor that redoing up to it restores; a removed selection:
-        // the ones it had, which undoing it restores.
+        // A removed selection: the caret and anchor it had, which undoing it restores.
         int cursor = 0;
         int anchor = 0;
     };

@@ -29,6 +29,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 
 namespace {
 
@@ -324,6 +325,15 @@ const Intended intended[] = {
         "text fields" },
     { "no length limit (QLineEdit's maxLength is 32767)",
         "a field holds whatever is pasted into it; the QLineEdit here is given the largest limit" },
+    { "an input method's replacement whose stretch runs past the end of the text leaves nothing "
+      "selected (QLineEdit removes nothing, but keeps the stretch as a selection, even beyond "
+      "the text, which later typing, a paste or undo acts on)",
+        "typing would then remove text the user never selected" },
+    { "redo leaves the caret after what it gives back, with nothing selected (QLineEdit puts "
+      "back the caret and selection of when the next step began, recorded one character late, "
+      "even past the end of the text)",
+        "the user sees the change redone, as other editors show it, and a caret past the text "
+        "is no place" },
 };
 
 bool selectsAllOnFocusIn(Qt::FocusReason reason)
@@ -417,6 +427,8 @@ public:
         if constexpr (std::is_same_v<Field, QLineEdit>)
             done = op.type == OpType::Key && doAsIntended(op);
         const bool selectedBefore = field_->hasSelectedText();
+        const bool redoing = !done && field_->isRedoAvailable() && redoes(op);
+        const QString before = field_->text();
         if (!done)
             perform(op, &menu);
         if constexpr (std::is_same_v<Field, QLineEdit>) {
@@ -426,6 +438,8 @@ public:
             if ((click || op.type == OpType::Release) && selectedBefore
                 && !field_->hasSelectedText())
                 field_->setCursorPosition(field_->cursorPositionAt(op.point));
+            if (redoing)
+                followRedo(before);
         }
         // QLineEdit scrolls its text only when it paints, and reports its caret where it was
         // last painted; a text that outgrows it from a right-aligned view takes two paints to
@@ -467,6 +481,75 @@ private:
         if (QGuiApplication::clipboard()->supportsSelection() && line.hasSelectedText())
             QGuiApplication::clipboard()->setText(line.selectedText(), QClipboard::Selection);
         return true;
+    }
+
+    bool redoes(const Op &op) const
+    {
+        if (op.type == OpType::Key) {
+            QKeyEvent press(QEvent::KeyPress, op.key, op.modifiers, keyText(op.key, op.modifiers));
+            return press.matches(QKeySequence::Redo);
+        }
+        return op.type == OpType::Redo
+            || (op.type == OpType::MenuAction && op.text == QLatin1String("Redo"));
+    }
+
+    // After a QLineEdit's redo, the caret to where the field leaves it: after what the step
+    // gave back, nothing selected. With nothing more to redo, the QLineEdit's caret is there
+    // already, though it may select one character on from before the text's start. Else its redo
+    // may have put back the caret of when the next step began, a character late; undoing and
+    // redoing the step once more, which leaves its history as it was, tells where the step was.
+    void followRedo(const QString &before)
+    {
+        QLineEdit &line = *field_;
+        const int caret = line.cursorPosition();
+        // Where the step was is not always certain: there only the selection is dropped.
+        const int end = line.isRedoAvailable() ? redoneEnd(before).value_or(caret) : caret;
+        if (end == caret && !line.hasSelectedText())
+            return;
+        QClipboard *clipboard = QGuiApplication::clipboard();
+        const QString primary = clipboard->text(QClipboard::Selection);
+        line.setCursorPosition(end);
+        // A key that redid copied the selection it put back; the field selects nothing.
+        if (clipboard->supportsSelection() && clipboard->text(QClipboard::Selection) != primary)
+            clipboard->setText(primary, QClipboard::Selection);
+    }
+
+    // Where the step a QLineEdit just redid, changing `before` into its text, ends: after what it
+    // typed, in place of the selection it removed, or where it removed text. None where the texts
+    // do not show that for certain.
+    std::optional<int> redoneEnd(const QString &before)
+    {
+        QLineEdit &line = *field_;
+        const QString after = line.text();
+        const int caret = line.cursorPosition();
+        line.undo();
+        // Undo leaves the caret where typing began, after what Backspace removed, where Delete
+        // removed, or gives back the selection that the step removed.
+        const int undone = line.cursorPosition();
+        const bool selected = line.hasSelectedText() && line.selectionStart() >= 0;
+        const int selectionStart = selected ? line.selectionStart() : undone;
+        const int selectionEnd = selectionStart + (selected ? int(line.selectedText().size()) : 0);
+        const bool undoneToBefore = line.text() == before;
+        line.redo();
+        if (!undoneToBefore || line.text() != after || line.cursorPosition() != caret) {
+            qWarning("QLineEdit's undo and redo of one step did not match");
+            return std::nullopt;
+        }
+        const int grown = int(after.size() - before.size());
+        // `before` with [start, stop) replaced by what `after` has there, ending at `end`.
+        const auto replaced = [&](int start, int stop, int end) {
+            return start >= 0 && stop <= before.size() && end >= start
+                && after.left(start) == before.left(start) && after.mid(end) == before.mid(stop);
+        };
+        if (selected || grown > 0) {
+            const int end = selectionEnd + grown;
+            return replaced(selectionStart, selectionEnd, end) ? std::optional(end) : std::nullopt;
+        }
+        const bool backspaced = replaced(undone + grown, undone, undone + grown);
+        const bool deleted = replaced(undone, undone - grown, undone);
+        if (backspaced == deleted)
+            return std::nullopt;
+        return backspaced ? undone + grown : undone;
     }
 
     void perform(const Op &op, QString *menu)
@@ -621,20 +704,42 @@ private:
             break;
         }
         QInputMethodEvent event(preedit, attributes);
+        int start = 0;
+        int length = 0;
         switch (ImKind(op.key)) {
         case ImKind::Commit:
             event.setCommitString(op.text);
             break;
         case ImKind::CommitReplacing:
-            event.setCommitString(op.text, -op.b, op.b + 1);
+            start = -op.b;
+            length = op.b + 1;
+            event.setCommitString(op.text, start, length);
             break;
         case ImKind::DeleteOnly:
-            event.setCommitString(QString(), -op.b, op.b);
+            start = -op.b;
+            length = op.b;
+            event.setCommitString(QString(), start, length);
             break;
         default:
             break;
         }
+        bool pastTheEnd = false;
+        if constexpr (std::is_same_v<Field, QLineEdit>) {
+            // Where QLineEdit puts the stretch: from the caret, once the selection is removed.
+            const QLineEdit &line = *field_;
+            const int selected = int(line.selectedText().size());
+            const int caret = selected ? line.selectionStart() : line.cursorPosition();
+            pastTheEnd = length > 0
+                && std::max(0, caret + start) + length > int(line.text().size()) - selected;
+            // A commit goes in without the stretch, which would otherwise stay in its undo
+            // history as a selection that undo and redo put back.
+            if (pastTheEnd && !event.commitString().isEmpty())
+                event.setCommitString(event.commitString(), start, 0);
+        }
         QApplication::sendEvent(field_, &event);
+        // A deletion leaves the stretch selected, the caret where the field has it.
+        if (pastTheEnd)
+            field_->deselect();
     }
 
     void focus(FocusKind kind)

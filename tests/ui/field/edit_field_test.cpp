@@ -209,6 +209,10 @@ private Q_SLOTS:
     void selectionShowsOnlyWithTheFocus();
     void tabSelectsTheWholeTextAndAClickDoesNot();
     void cutCopyAndPasteByKeys();
+    void redoLeavesTheCaretAfterWhatItGivesBack_data();
+    void redoLeavesTheCaretAfterWhatItGivesBack();
+    void inputMethodStretchPastTheEndSelectsNothing_data();
+    void inputMethodStretchPastTheEndSelectsNothing();
     void contextMenuOffersTheEditingActions();
     void droppedTextGoesWhereItFalls();
     void inputMethodComposesAndCommits();
@@ -981,6 +985,132 @@ void EditFieldTest::cutCopyAndPasteByKeys()
     QCOMPARE(pair.field_.text(), QStringLiteral("123"));
     // The primary selection is X11's, which the offscreen platform has not: large_field_xvfb.sh
     // pastes it with a middle click on a real X server.
+}
+
+// Redo by its key, the context menu or the API leaves the caret after what it gives back, with
+// nothing selected, wherever the caret went before the next step began. (A QLineEdit puts back
+// that caret, a character late: past the end of the text in the second row.)
+void EditFieldTest::redoLeavesTheCaretAfterWhatItGivesBack_data()
+{
+    QTest::addColumn<QString>("start");
+    QTest::addColumn<Keys>("keys"); // ending with the undos
+    QTest::addColumn<int>("way"); // 0: the redo key, 1: the context menu, 2: redo()
+    QTest::addColumn<QString>("redone");
+    QTest::addColumn<int>("cursor");
+
+    const struct
+    {
+        const char *name;
+        QString start;
+        Keys keys;
+        QString redone;
+        int cursor;
+    } rows[] = {
+        { "typing, then typing at the start", QStringLiteral("58"),
+            Keys { { Qt::Key_End, none }, { Qt::Key_1, none }, { Qt::Key_Home, none },
+                { Qt::Key_2, none }, { Qt::Key_Z, control }, { Qt::Key_Z, control } },
+            QStringLiteral("581"), 3 },
+        { "typing, then a paste after it", QString(),
+            Keys { { Qt::Key_X, none }, { Qt::Key_V, control }, { Qt::Key_Z, control },
+                { Qt::Key_Z, control } },
+            QStringLiteral("x"), 1 },
+        { "typing, then Backspace before its end", QStringLiteral("12"),
+            Keys { { Qt::Key_End, none }, { Qt::Key_3, none }, { Qt::Key_Left, none },
+                { Qt::Key_Backspace, none }, { Qt::Key_Z, control }, { Qt::Key_Z, control } },
+            QStringLiteral("123"), 3 },
+        { "typing, then typing over the whole text selected", QStringLiteral("12"),
+            Keys { { Qt::Key_End, none }, { Qt::Key_3, none }, { Qt::Key_Home, shift },
+                { Qt::Key_X, none }, { Qt::Key_Z, control }, { Qt::Key_Z, control } },
+            QStringLiteral("123"), 3 },
+        { "Backspace, then typing at the start", QStringLiteral("1234"),
+            Keys { { Qt::Key_End, none }, { Qt::Key_Backspace, none }, { Qt::Key_Home, none },
+                { Qt::Key_X, none }, { Qt::Key_Z, control }, { Qt::Key_Z, control } },
+            QStringLiteral("123"), 3 },
+    };
+    const char *const ways[] = { "by its key", "from the menu", "by redo()" };
+    for (const auto &row : rows) {
+        for (int way = 0; way < 3; ++way) {
+            QTest::addRow("%s, %s", row.name, ways[way])
+                << row.start << row.keys << way << row.redone << row.cursor;
+        }
+    }
+}
+
+void EditFieldTest::redoLeavesTheCaretAfterWhatItGivesBack()
+{
+    QFETCH(QString, start);
+    QFETCH(Keys, keys);
+    QFETCH(int, way);
+    QFETCH(QString, redone);
+    QFETCH(int, cursor);
+    Pair pair;
+    EditField &field = pair.field_;
+    QGuiApplication::clipboard()->setText(QStringLiteral("clip"));
+    field.setFocus(Qt::MouseFocusReason);
+    field.setText(start);
+    type(field, keys, QString());
+    QCOMPARE(field.text(), start);
+    if (way == 0) {
+        QTest::keySequence(&field, QKeySequence(QKeySequence::Redo));
+    } else if (way == 1) {
+        std::unique_ptr<QMenu> menu(field.createStandardContextMenu());
+        for (QAction *action : menu->actions()) {
+            if (action->text().startsWith(QLatin1String("&Redo")))
+                action->trigger();
+        }
+    } else {
+        field.redo();
+    }
+    QCOMPARE(stateOf(field), (State { redone, cursor, QString() }));
+}
+
+// An input method's replacement whose stretch runs past the end of the text removes nothing, as
+// in a QLineEdit, and leaves nothing selected, so that typing after it removes nothing either.
+// (A QLineEdit keeps the stretch selected, and typing then replaces what it has come to hold.)
+void EditFieldTest::inputMethodStretchPastTheEndSelectsNothing_data()
+{
+    QTest::addColumn<QString>("start"); // the caret at its end
+    QTest::addColumn<QString>("commit");
+    QTest::addColumn<int>("replacementStart");
+    QTest::addColumn<int>("replacementLength");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("cursor");
+
+    QTest::newRow("a deletion from no text, then typing")
+        << QString() << QString() << -3 << 3 << "one two"
+        << "one two" << 7;
+    QTest::newRow("a deletion running past the end moves the caret where it would have left it")
+        << "5851.562" << QString() << -1 << 2 << QString() << "5851.562" << 7;
+    QTest::newRow("a deletion running past the end, then typing")
+        << "5851.562" << QString() << -1 << 2 << "x"
+        << "5851.56x2" << 8;
+    QTest::newRow("a commit over a stretch past the end of no text")
+        << QString() << QStringLiteral("שלום") << 0 << 1 << QString() << QStringLiteral("שלום")
+        << 4;
+    QTest::newRow("a commit over a stretch past the end, then typing") << "12"
+                                                                       << "x" << -1 << 2 << "y"
+                                                                       << "1xy2" << 3;
+}
+
+void EditFieldTest::inputMethodStretchPastTheEndSelectsNothing()
+{
+    QFETCH(QString, start);
+    QFETCH(QString, commit);
+    QFETCH(int, replacementStart);
+    QFETCH(int, replacementLength);
+    QFETCH(QString, typed);
+    QFETCH(QString, text);
+    QFETCH(int, cursor);
+    Pair pair;
+    EditField &field = pair.field_;
+    field.setFocus(Qt::MouseFocusReason);
+    field.setText(start);
+    send(field, ImEvent { QString(), commit, replacementStart, replacementLength, std::nullopt });
+    QCOMPARE(field.selectedText(), QString());
+    QVERIFY(!field.hasSelectedText());
+    QTest::keyClicks(&field, typed);
+    QCOMPARE(stateOf(field), (State { text, cursor, QString() }));
 }
 
 void EditFieldTest::contextMenuOffersTheEditingActions()

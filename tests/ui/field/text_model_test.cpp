@@ -185,10 +185,33 @@ void TextModelTest::editsThenUndoAndRedo_data()
         << "1|" << Ops { type("2"), undo, redo, type("3") } << "123|"
         << "1|"
         << "123|";
-    QTest::newRow("redo gives back the selection the next step started from")
+    // Redo leaves the caret after what it gives back, wherever the caret went before the next
+    // step began.
+    QTest::newRow("redo leaves the caret after the step, not the selection the next one replaced")
         << "12|" << Ops { type("3"), select(Step::Start), type("x"), undo, undo } << "12|"
         << "12|"
-        << "|123^";
+        << "123|";
+    QTest::newRow("redo leaves the caret after the typing, not where the next typing began")
+        << "58|" << Ops { type("1"), move(Step::Start), type("2"), undo, undo } << "58|"
+        << "58|"
+        << "581|";
+    QTest::newRow("redo leaves the caret after the typing, not where the next Backspace began")
+        << "12|"
+        << Ops { type("3"), move(Step::PreviousCharacter), remove(Step::PreviousCodePoint), undo,
+               undo }
+        << "12|"
+        << "12|"
+        << "123|";
+    QTest::newRow("redo before a paste at the end leaves the caret at the end")
+        << "|" << Ops { insert("x"), paste("clip"), undo, undo } << "|"
+        << "|"
+        << "x|";
+    QTest::newRow("redo of a removal leaves the caret where it was removed")
+        << "1234|"
+        << Ops { remove(Step::PreviousCodePoint), move(Step::Start), type("x"), undo, undo }
+        << "1234|"
+        << "1234|"
+        << "123|";
     QTest::newRow("an insert over the whole text, as a paste")
         << "^5851|" << Ops { insert("x") } << "x|"
         << "^5851|"
@@ -313,10 +336,23 @@ void TextModelTest::editsThenUndoAndRedo_data()
         << "1234|5" << Ops { compose(committing("", -2, 3)) } << "12|"
         << "12|345^"
         << "12|";
-    QTest::newRow("a stretch running past the end is not removed")
-        << "12|" << Ops { compose(committing("", -1, 2)) } << "12|"
-        << "12|"
-        << "12|";
+    // A stretch running past the end is not removed, as in QLineEdit, nor left selected.
+    QTest::newRow("a deletion running past the end moves the caret where it would have left it")
+        << "12|" << Ops { compose(committing("", -1, 2)) } << "1|2"
+        << "1|2"
+        << "1|2";
+    QTest::newRow("a deletion running past the end of no text, then typing")
+        << "|" << Ops { compose(committing("", -3, 3)), type("one two") } << "one two|"
+        << "|"
+        << "one two|";
+    QTest::newRow("a commit over a stretch running past the end goes to its start")
+        << "12|" << Ops { compose(committing("x", -1, 2)) } << "1x|2"
+        << "1|2"
+        << "1x|2";
+    QTest::newRow("a commit over a stretch running past the end of no text")
+        << "|" << Ops { compose(committing("ab", 0, 1)) } << "ab|"
+        << "|"
+        << "ab|";
     QTest::newRow("an empty event keeps the selection")
         << "1^23|4" << Ops { compose(Composition()) } << "1^23|4"
         << "1^23|4"
