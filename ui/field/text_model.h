@@ -99,6 +99,9 @@ public:
     const QString &preedit() const { return preedit_; }
     int preeditCursor() const { return preeditCursor_; }
     void compose(const Composition &composition);
+    /// Ends the composition where it is: the input method is asked to commit the preedit, and
+    /// what it leaves is dropped.
+    void endPreedit();
     /// The stretch [start, end) of text an input method sees around the caret and selection.
     std::pair<int, int> surroundingStretch() const;
 
@@ -133,7 +136,6 @@ private:
         int anchor = 0;
     };
 
-    void endPreedit();
     void edit(int start, int end, const QString &text, Kind removal);
     void record(Edit entry);
     bool endsStep(const Edit &lower, const Edit &upper) const;

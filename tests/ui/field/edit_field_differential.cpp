@@ -65,8 +65,8 @@ const char *const opNames[] = { "key", "type", "press", "move", "release", "clic
     "setCursorPosition" };
 
 enum class ImKind { Commit, Preedit, CommitReplacing, Nothing, SelectionAttribute, DeleteOnly };
-const char *const imNames[] = { "commit", "preedit", "commit-replacing", "nothing",
-    "selection-attribute", "delete-only" };
+const char *const imNames[]
+    = { "commit", "preedit", "commit-replacing", "nothing", "selection-attribute", "delete-only" };
 
 enum class FocusKind { Tab, Backtab, Other, Shortcut, ActiveWindow, Popup, ClickOther, Leave };
 const char *const focusNames[] = { "Tab from the button", "Backtab from the button",
@@ -89,8 +89,9 @@ QString visible(const QString &text)
 {
     QString shown;
     for (const QChar c : text)
-        shown += c.isPrint() && c != u'\\' ? QString(c)
-                                         : QStringLiteral("\\u%1").arg(uint(c.unicode()), 4, 16, QChar(u'0'));
+        shown += c.isPrint() && c != u'\\'
+            ? QString(c)
+            : QStringLiteral("\\u%1").arg(uint(c.unicode()), 4, 16, QChar(u'0'));
     return u'"' + shown + u'"';
 }
 
@@ -120,7 +121,8 @@ QString describe(const Op &op)
     case OpType::Insert:
         return name + u' ' + visible(op.text);
     case OpType::SetClipboard:
-        return name + (op.a ? QStringLiteral(" (selection) ") : QStringLiteral(" ")) + visible(op.text);
+        return name + (op.a ? QStringLiteral(" (selection) ") : QStringLiteral(" "))
+            + visible(op.text);
     case OpType::Press:
     case OpType::Click:
         return name + u' ' + modifierNames(op.modifiers) + at;
@@ -140,7 +142,11 @@ QString describe(const Op &op)
         case ImKind::Preedit:
             return kind + u' ' + visible(op.preedit.isEmpty() ? QStringLiteral("ka") : op.preedit);
         case ImKind::CommitReplacing:
-            return kind + QStringLiteral(" %1 over (%2, %3)").arg(visible(op.text)).arg(-op.b).arg(op.b + 1);
+            return kind
+                + QStringLiteral(" %1 over (%2, %3)")
+                      .arg(visible(op.text))
+                      .arg(-op.b)
+                      .arg(op.b + 1);
         case ImKind::SelectionAttribute:
             return kind + QStringLiteral(" (%1, %2)").arg(op.a).arg(op.b);
         case ImKind::DeleteOnly:
@@ -187,8 +193,8 @@ const int keys[] = { Qt::Key_Left, Qt::Key_Right, Qt::Key_Up, Qt::Key_Down, Qt::
     Qt::Key_Z, Qt::Key_Y, Qt::Key_K, Qt::Key_U, Qt::Key_W, Qt::Key_E, Qt::Key_B, Qt::Key_F,
     Qt::Key_D, Qt::Key_H, Qt::Key_Copy, Qt::Key_Paste, Qt::Key_Cut, Qt::Key_Undo, Qt::Key_Redo };
 
-const char *const menuActions[] = { "Undo", "Redo", "Cut", "Copy", "Paste", "Delete",
-    "Select All" };
+const char *const menuActions[]
+    = { "Undo", "Redo", "Cut", "Copy", "Paste", "Delete", "Select All" };
 
 constexpr QSize fieldSize(200, 24);
 
@@ -217,7 +223,11 @@ QString keyText(int key, Qt::KeyboardModifiers modifiers)
 class Generator
 {
 public:
-    Generator(quint64 seed, std::vector<OpType> types) : random_(seed), types_(std::move(types)) { }
+    Generator(quint64 seed, std::vector<OpType> types)
+        : random_(seed)
+        , types_(std::move(types))
+    {
+    }
 
     Op next()
     {
@@ -238,7 +248,8 @@ public:
         case OpType::Move:
         case OpType::Release:
             // Above, inside or below the field: a drag that leaves it selects to an end.
-            op.point.setY(std::array { -20, fieldSize.height() / 2, fieldSize.height() + 20 }[bounded(3)]);
+            op.point.setY(
+                std::array { -20, fieldSize.height() / 2, fieldSize.height() + 20 }[bounded(3)]);
             break;
         case OpType::Press:
         case OpType::Click:
@@ -318,6 +329,13 @@ const Intended intended[] = {
     { "Backspace with Ctrl and Alt, Meta or Shift removes nothing at the start of the text "
       "(QLineEdit removes the character after the caret)",
         "Backspace never removes what lies after the caret" },
+    { "a preedit stays at the caret as the text is edited there, and goes when the whole text is "
+      "set anew (QLineEdit leaves it where it was, draws its caret at the new place plus the "
+      "preedit's caret, and hit-tests clicks against the old place until the input method sends "
+      "again)",
+        "the input method composes at the caret; a preedit left behind shows away from it, and "
+        "clicks land on text that is not there; the QLineEdit here is sent its preedit again, or "
+        "none after setText" },
     { "no length limit (QLineEdit's maxLength is 32767)",
         "a field holds whatever is pasted into it; the QLineEdit here is given the largest limit" },
 };
@@ -356,9 +374,8 @@ QString menuState(QMenu *menu)
 
 bool hasRightToLeft(const QString &text)
 {
-    return std::any_of(text.begin(), text.end(), [](QChar c) {
-        return c.direction() == QChar::DirR || c.direction() == QChar::DirAL;
-    });
+    return std::any_of(text.begin(), text.end(),
+        [](QChar c) { return c.direction() == QChar::DirR || c.direction() == QChar::DirAL; });
 }
 
 // One field in a window of its own, with a button to take the focus away.
@@ -397,6 +414,7 @@ public:
         window_.activateWindow();
         if (!QTest::qWaitForWindowActive(&window_))
             qWarning("the test window did not become active");
+        preedit_.clear();
         QInputMethodEvent end;
         QApplication::sendEvent(field_, &end);
         button_->setFocus(Qt::OtherFocusReason);
@@ -417,6 +435,12 @@ public:
         if constexpr (std::is_same_v<Field, QLineEdit>) {
             if (std::any_of(watch_.reasons.begin(), watch_.reasons.end(), selectsAllOnFocusIn))
                 field_->selectAll();
+            // The preedit moves to the caret, or goes with a text set anew.
+            if (op.type != OpType::InputMethod && composes()) {
+                if (op.type == OpType::SetText)
+                    preedit_.clear();
+                sendPreedit(preedit_);
+            }
         }
         // QLineEdit scrolls its text only when it paints, and reports its caret where it was
         // last painted; a text that outgrows it from a right-aligned view takes two paints to
@@ -479,7 +503,8 @@ private:
             // One key event for each code point, as a keyboard sends a combining mark apart.
             const QList<uint> codes = op.text.toUcs4();
             for (const uint code : codes) {
-                const QString text = QString::fromUcs4(reinterpret_cast<const char32_t *>(&code), 1);
+                const QString text
+                    = QString::fromUcs4(reinterpret_cast<const char32_t *>(&code), 1);
                 QKeyEvent press(QEvent::KeyPress, 0, op.modifiers & Qt::ShiftModifier, text);
                 QApplication::sendEvent(&field, &press);
                 QKeyEvent release(QEvent::KeyRelease, 0, op.modifiers & Qt::ShiftModifier, text);
@@ -586,6 +611,31 @@ private:
     // As an input method sends them: a commit, a pre-edit with its caret and format, a commit
     // that replaces text around the caret, an empty event ending a composition, a selection set
     // through a Selection attribute, and a deletion without a commit.
+    // Whether the QLineEdit shows a preedit: its line, which holds the preedit, is then longer
+    // than its text. Asked where a point falls, it answers with a place in that line.
+    bool composes() const
+    {
+        const auto placeAt = [this](qreal x) {
+            return field_->inputMethodQuery(Qt::ImCursorPosition, QPointF(x, 1)).toInt();
+        };
+        return std::max(placeAt(-1e6), placeAt(1e6)) > field_->text().size();
+    }
+
+    // A preedit with its caret at its end, as the input-method operation sends it; none ends the
+    // composition.
+    void sendPreedit(const QString &preedit)
+    {
+        QList<QInputMethodEvent::Attribute> attributes;
+        if (!preedit.isEmpty()) {
+            attributes << QInputMethodEvent::Attribute(
+                QInputMethodEvent::Cursor, int(preedit.size()), 1)
+                       << QInputMethodEvent::Attribute(QInputMethodEvent::TextFormat, 0,
+                              int(preedit.size()), QTextCharFormat());
+        }
+        QInputMethodEvent event(preedit, attributes);
+        QApplication::sendEvent(field_, &event);
+    }
+
     void sendInputMethod(const Op &op)
     {
         QList<QInputMethodEvent::Attribute> attributes;
@@ -596,8 +646,8 @@ private:
                 preedit = QStringLiteral("ka");
             attributes << QInputMethodEvent::Attribute(
                 QInputMethodEvent::Cursor, int(preedit.size()), 1)
-                       << QInputMethodEvent::Attribute(
-                              QInputMethodEvent::TextFormat, 0, int(preedit.size()), QTextCharFormat());
+                       << QInputMethodEvent::Attribute(QInputMethodEvent::TextFormat, 0,
+                              int(preedit.size()), QTextCharFormat());
             break;
         case ImKind::SelectionAttribute:
             preedit.clear();
@@ -623,6 +673,7 @@ private:
             break;
         }
         QApplication::sendEvent(field_, &event);
+        preedit_ = preedit;
     }
 
     void focus(FocusKind kind)
@@ -661,14 +712,15 @@ private:
     {
         const Field &field = *field_;
         QClipboard *clipboard = QGuiApplication::clipboard();
-        const auto query = [&](Qt::InputMethodQuery which) {
-            return field.inputMethodQuery(which).toString();
-        };
+        const auto query
+            = [&](Qt::InputMethodQuery which) { return field.inputMethodQuery(which).toString(); };
         Observed observed {
             { "text", visible(field.text()) },
             { "caret", QString::number(field.cursorPosition()) },
             { "selection",
-                QStringLiteral("%1+%2").arg(field.selectionStart()).arg(field.selectedText().size()) },
+                QStringLiteral("%1+%2")
+                    .arg(field.selectionStart())
+                    .arg(field.selectedText().size()) },
             { "undo available", QString::number(field.isUndoAvailable()) },
             { "redo available", QString::number(field.isRedoAvailable()) },
             { "clipboard", visible(clipboard->text()) },
@@ -685,7 +737,8 @@ private:
         // from the right and the caret moves visually.
         if (hasRightToLeft(field.text())) {
             const QRect rect = field.inputMethodQuery(Qt::ImCursorRectangle).toRect();
-            observed.push_back({ "caret rectangle (right-to-left)", QString::number(rect.x() / 2) });
+            observed.push_back(
+                { "caret rectangle (right-to-left)", QString::number(rect.x() / 2) });
         }
         return observed;
     }
@@ -695,6 +748,7 @@ private:
     QPushButton *button_ = nullptr;
     FocusWatch watch_;
     bool pressed_ = false;
+    QString preedit_; // the last one sent
 };
 
 struct Difference
@@ -728,8 +782,8 @@ Difference firstDifference(const std::vector<Op> &ops)
         const Observed actual = benches->field.apply(ops[step]);
         for (std::size_t i = 0; i < expected[step].size() && i < actual.size(); ++i) {
             if (expected[step][i] != actual[i]) {
-                const QString kind = QString::fromLatin1(actual[i].first) + QStringLiteral(" after ")
-                    + QString::fromLatin1(opNames[int(ops[step].type)]);
+                const QString kind = QString::fromLatin1(actual[i].first)
+                    + QStringLiteral(" after ") + QString::fromLatin1(opNames[int(ops[step].type)]);
                 return { kind, step, expected[step][i].second, actual[i].second };
             }
         }
