@@ -65,8 +65,8 @@ const char *const opNames[] = { "key", "type", "press", "move", "release", "clic
     "setCursorPosition" };
 
 enum class ImKind { Commit, Preedit, CommitReplacing, Nothing, SelectionAttribute, DeleteOnly };
-const char *const imNames[]
-    = { "commit", "preedit", "commit-replacing", "nothing", "selection-attribute", "delete-only" };
+const char *const imNames[] = { "commit", "preedit", "commit-replacing", "nothing",
+    "selection-attribute", "delete-only" };
 
 enum class FocusKind { Tab, Backtab, Other, Shortcut, ActiveWindow, Popup, ClickOther, Leave };
 const char *const focusNames[] = { "Tab from the button", "Backtab from the button",
@@ -89,9 +89,8 @@ QString visible(const QString &text)
 {
     QString shown;
     for (const QChar c : text)
-        shown += c.isPrint() && c != u'\\'
-            ? QString(c)
-            : QStringLiteral("\\u%1").arg(uint(c.unicode()), 4, 16, QChar(u'0'));
+        shown += c.isPrint() && c != u'\\' ? QString(c)
+                                         : QStringLiteral("\\u%1").arg(uint(c.unicode()), 4, 16, QChar(u'0'));
     return u'"' + shown + u'"';
 }
 
@@ -121,8 +120,7 @@ QString describe(const Op &op)
     case OpType::Insert:
         return name + u' ' + visible(op.text);
     case OpType::SetClipboard:
-        return name + (op.a ? QStringLiteral(" (selection) ") : QStringLiteral(" "))
-            + visible(op.text);
+        return name + (op.a ? QStringLiteral(" (selection) ") : QStringLiteral(" ")) + visible(op.text);
     case OpType::Press:
     case OpType::Click:
         return name + u' ' + modifierNames(op.modifiers) + at;
@@ -142,11 +140,7 @@ QString describe(const Op &op)
         case ImKind::Preedit:
             return kind + u' ' + visible(op.preedit.isEmpty() ? QStringLiteral("ka") : op.preedit);
         case ImKind::CommitReplacing:
-            return kind
-                + QStringLiteral(" %1 over (%2, %3)")
-                      .arg(visible(op.text))
-                      .arg(-op.b)
-                      .arg(op.b + 1);
+            return kind + QStringLiteral(" %1 over (%2, %3)").arg(visible(op.text)).arg(-op.b).arg(op.b + 1);
         case ImKind::SelectionAttribute:
             return kind + QStringLiteral(" (%1, %2)").arg(op.a).arg(op.b);
         case ImKind::DeleteOnly:
@@ -193,8 +187,8 @@ const int keys[] = { Qt::Key_Left, Qt::Key_Right, Qt::Key_Up, Qt::Key_Down, Qt::
     Qt::Key_Z, Qt::Key_Y, Qt::Key_K, Qt::Key_U, Qt::Key_W, Qt::Key_E, Qt::Key_B, Qt::Key_F,
     Qt::Key_D, Qt::Key_H, Qt::Key_Copy, Qt::Key_Paste, Qt::Key_Cut, Qt::Key_Undo, Qt::Key_Redo };
 
-const char *const menuActions[]
-    = { "Undo", "Redo", "Cut", "Copy", "Paste", "Delete", "Select All" };
+const char *const menuActions[] = { "Undo", "Redo", "Cut", "Copy", "Paste", "Delete",
+    "Select All" };
 
 constexpr QSize fieldSize(200, 24);
 
@@ -223,11 +217,7 @@ QString keyText(int key, Qt::KeyboardModifiers modifiers)
 class Generator
 {
 public:
-    Generator(quint64 seed, std::vector<OpType> types)
-        : random_(seed)
-        , types_(std::move(types))
-    {
-    }
+    Generator(quint64 seed, std::vector<OpType> types) : random_(seed), types_(std::move(types)) { }
 
     Op next()
     {
@@ -248,8 +238,7 @@ public:
         case OpType::Move:
         case OpType::Release:
             // Above, inside or below the field: a drag that leaves it selects to an end.
-            op.point.setY(
-                std::array { -20, fieldSize.height() / 2, fieldSize.height() + 20 }[bounded(3)]);
+            op.point.setY(std::array { -20, fieldSize.height() / 2, fieldSize.height() + 20 }[bounded(3)]);
             break;
         case OpType::Press:
         case OpType::Click:
@@ -374,8 +363,9 @@ QString menuState(QMenu *menu)
 
 bool hasRightToLeft(const QString &text)
 {
-    return std::any_of(text.begin(), text.end(),
-        [](QChar c) { return c.direction() == QChar::DirR || c.direction() == QChar::DirAL; });
+    return std::any_of(text.begin(), text.end(), [](QChar c) {
+        return c.direction() == QChar::DirR || c.direction() == QChar::DirAL;
+    });
 }
 
 // One field in a window of its own, with a button to take the focus away.
@@ -503,8 +493,7 @@ private:
             // One key event for each code point, as a keyboard sends a combining mark apart.
             const QList<uint> codes = op.text.toUcs4();
             for (const uint code : codes) {
-                const QString text
-                    = QString::fromUcs4(reinterpret_cast<const char32_t *>(&code), 1);
+                const QString text = QString::fromUcs4(reinterpret_cast<const char32_t *>(&code), 1);
                 QKeyEvent press(QEvent::KeyPress, 0, op.modifiers & Qt::ShiftModifier, text);
                 QApplication::sendEvent(&field, &press);
                 QKeyEvent release(QEvent::KeyRelease, 0, op.modifiers & Qt::ShiftModifier, text);
@@ -627,10 +616,10 @@ private:
     {
         QList<QInputMethodEvent::Attribute> attributes;
         if (!preedit.isEmpty()) {
-            attributes << QInputMethodEvent::Attribute(
-                QInputMethodEvent::Cursor, int(preedit.size()), 1)
-                       << QInputMethodEvent::Attribute(QInputMethodEvent::TextFormat, 0,
-                              int(preedit.size()), QTextCharFormat());
+            const int size = int(preedit.size());
+            attributes << QInputMethodEvent::Attribute(QInputMethodEvent::Cursor, size, 1)
+                       << QInputMethodEvent::Attribute(
+                              QInputMethodEvent::TextFormat, 0, size, QTextCharFormat());
         }
         QInputMethodEvent event(preedit, attributes);
         QApplication::sendEvent(field_, &event);
@@ -646,8 +635,8 @@ private:
                 preedit = QStringLiteral("ka");
             attributes << QInputMethodEvent::Attribute(
                 QInputMethodEvent::Cursor, int(preedit.size()), 1)
-                       << QInputMethodEvent::Attribute(QInputMethodEvent::TextFormat, 0,
-                              int(preedit.size()), QTextCharFormat());
+                       << QInputMethodEvent::Attribute(
+                              QInputMethodEvent::TextFormat, 0, int(preedit.size()), QTextCharFormat());
             break;
         case ImKind::SelectionAttribute:
             preedit.clear();
@@ -712,15 +701,14 @@ private:
     {
         const Field &field = *field_;
         QClipboard *clipboard = QGuiApplication::clipboard();
-        const auto query
-            = [&](Qt::InputMethodQuery which) { return field.inputMethodQuery(which).toString(); };
+        const auto query = [&](Qt::InputMethodQuery which) {
+            return field.inputMethodQuery(which).toString();
+        };
         Observed observed {
             { "text", visible(field.text()) },
             { "caret", QString::number(field.cursorPosition()) },
             { "selection",
-                QStringLiteral("%1+%2")
-                    .arg(field.selectionStart())
-                    .arg(field.selectedText().size()) },
+                QStringLiteral("%1+%2").arg(field.selectionStart()).arg(field.selectedText().size()) },
             { "undo available", QString::number(field.isUndoAvailable()) },
             { "redo available", QString::number(field.isRedoAvailable()) },
             { "clipboard", visible(clipboard->text()) },
@@ -737,8 +725,7 @@ private:
         // from the right and the caret moves visually.
         if (hasRightToLeft(field.text())) {
             const QRect rect = field.inputMethodQuery(Qt::ImCursorRectangle).toRect();
-            observed.push_back(
-                { "caret rectangle (right-to-left)", QString::number(rect.x() / 2) });
+            observed.push_back({ "caret rectangle (right-to-left)", QString::number(rect.x() / 2) });
         }
         return observed;
     }
@@ -782,8 +769,8 @@ Difference firstDifference(const std::vector<Op> &ops)
         const Observed actual = benches->field.apply(ops[step]);
         for (std::size_t i = 0; i < expected[step].size() && i < actual.size(); ++i) {
             if (expected[step][i] != actual[i]) {
-                const QString kind = QString::fromLatin1(actual[i].first)
-                    + QStringLiteral(" after ") + QString::fromLatin1(opNames[int(ops[step].type)]);
+                const QString kind = QString::fromLatin1(actual[i].first) + QStringLiteral(" after ")
+                    + QString::fromLatin1(opNames[int(ops[step].type)]);
                 return { kind, step, expected[step][i].second, actual[i].second };
             }
         }
