@@ -21,6 +21,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QRandomGenerator>
+#include <QStyleHints>
 #include <QTest>
 #include <QTextBoundaryFinder>
 
@@ -29,6 +30,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 
 namespace {
 
@@ -325,6 +327,10 @@ const Intended intended[] = {
         "the input method composes at the caret; a preedit left behind shows away from it, and "
         "clicks land on text that is not there; the QLineEdit here is sent its preedit again, or "
         "none after setText" },
+    { "a drag from the preedit ends the composition and selects from where the preedit stood "
+      "(QLineEdit takes places in its line, which holds the preedit, for places in the text, so "
+      "its selection starts beyond the press, or not at all past the text's end)",
+        "what is selected is the text the pointer went over" },
     { "no length limit (QLineEdit's maxLength is 32767)",
         "a field holds whatever is pasted into it; the QLineEdit here is given the largest limit" },
 };
@@ -421,10 +427,13 @@ public:
             if (op.type == OpType::Key && doAsIntended(op))
                 return observe(menu);
         }
+        const std::optional<std::pair<int, int>> dragged = dragOverPreedit(op);
         perform(op, &menu);
         if constexpr (std::is_same_v<Field, QLineEdit>) {
             if (std::any_of(watch_.reasons.begin(), watch_.reasons.end(), selectsAllOnFocusIn))
                 field_->selectAll();
+            if (dragged)
+                field_->setSelection(dragged->first, dragged->second - dragged->first);
             // The preedit moves to the caret, or goes with a text set anew.
             if (op.type != OpType::InputMethod && composes()) {
                 if (op.type == OpType::SetText)
@@ -502,6 +511,7 @@ private:
             break;
         }
         case OpType::Press:
+            pressPoint_ = op.point;
             if (pressed_)
                 QTest::mouseRelease(&field, Qt::LeftButton, {}, op.point);
             QTest::mousePress(&field, Qt::LeftButton, op.modifiers, op.point);
@@ -530,6 +540,7 @@ private:
             if (pressed_)
                 QTest::mouseRelease(&field, Qt::LeftButton, {}, op.point);
             pressed_ = false;
+            pressPoint_ = op.point;
             if (op.type == OpType::MiddleClick)
                 QTest::mouseClick(&field, Qt::MiddleButton, {}, op.point);
             else if (op.type == OpType::Click)
@@ -600,15 +611,39 @@ private:
     // As an input method sends them: a commit, a pre-edit with its caret and format, a commit
     // that replaces text around the caret, an empty event ending a composition, a selection set
     // through a Selection attribute, and a deletion without a commit.
+    // Where a drag over the QLineEdit's preedit selects from and to, in its text, when `op` is
+    // one; none for any other.
+    std::optional<std::pair<int, int>> dragOverPreedit(const Op &op) const
+    {
+        if constexpr (std::is_same_v<Field, QLineEdit>) {
+            const int threshold = QGuiApplication::styleHints()->mouseQuickSelectionThreshold();
+            if (op.type != OpType::Move || !(QTestPrivate::qtestMouseButtons & Qt::LeftButton)
+                || !composes()
+                || (threshold > 0 && std::abs(op.point.y() - pressPoint_.y()) > threshold))
+                return std::nullopt;
+            const int from = placeAt(pressPoint_.x());
+            const int to = placeAt(op.point.x());
+            if (from == to)
+                return std::nullopt;
+            // A place on the preedit is where it stood, one after it moves back by its size.
+            const int caret = field_->cursorPosition();
+            const int size = int(preedit_.size());
+            const auto inText
+                = [&](int place) { return place <= caret ? place : std::max(caret, place - size); };
+            return std::pair(inText(from), inText(to));
+        }
+        return std::nullopt;
+    }
+
+    // The place in the QLineEdit's line, which holds the preedit, at `x`.
+    int placeAt(qreal x) const
+    {
+        return field_->inputMethodQuery(Qt::ImCursorPosition, QPointF(x, 1)).toInt();
+    }
+
     // Whether the QLineEdit shows a preedit: its line, which holds the preedit, is then longer
     // than its text. Asked where a point falls, it answers with a place in that line.
-    bool composes() const
-    {
-        const auto placeAt = [this](qreal x) {
-            return field_->inputMethodQuery(Qt::ImCursorPosition, QPointF(x, 1)).toInt();
-        };
-        return std::max(placeAt(-1e6), placeAt(1e6)) > field_->text().size();
-    }
+    bool composes() const { return std::max(placeAt(-1e6), placeAt(1e6)) > field_->text().size(); }
 
     // A preedit with its caret at its end, as the input-method operation sends it; none ends the
     // composition.
@@ -736,6 +771,7 @@ private:
     FocusWatch watch_;
     bool pressed_ = false;
     QString preedit_; // the last one sent
+    QPoint pressPoint_; // where a button last went down
 };
 
 struct Difference
