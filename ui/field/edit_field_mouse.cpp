@@ -46,6 +46,16 @@ int placeAfterCommit(const Place &place, int caret, int committed)
     return place.position > caret ? place.position + committed : place.position;
 }
 
+// Ends the composition; returns where its preedit stood and how many characters of it the input
+// method committed there.
+std::pair<int, int> endComposition(TextModel &model)
+{
+    const int caret = model.cursorPosition();
+    const int size = model.size();
+    model.endPreedit();
+    return { caret, model.size() - size };
+}
+
 } // namespace
 
 // A press, a move or a release on the preedit is the input method's: a click there may place its
@@ -68,10 +78,7 @@ void EditField::selectOverComposition(const QPoint &point)
     const Place to { positionAt(point), view_.preeditOffsetAt(point) };
     if (from == to)
         return;
-    const int caret = cursorPosition();
-    const int size = model_.size();
-    model_.endPreedit();
-    const int committed = model_.size() - size;
+    const auto [caret, committed] = endComposition(model_);
     const auto placed = [&](const Place &place) {
         const int position = placeAfterCommit(place, caret, committed);
         return position < 0 ? caret : position;
@@ -102,7 +109,13 @@ void EditField::mousePressEvent(QMouseEvent *event)
             return;
         }
     }
-    model_.moveCursor(positionAt(point), mark);
+    int position = positionAt(point);
+    // The place is taken in the text the composition leaves.
+    if (!model_.preedit().isEmpty()) {
+        const auto [caret, committed] = endComposition(model_);
+        position = placeAfterCommit({ position, -1 }, caret, committed);
+    }
+    model_.moveCursor(position, mark);
 }
 
 void EditField::mouseMoveEvent(QMouseEvent *event)
@@ -171,10 +184,8 @@ void EditField::mouseDoubleClickEvent(QMouseEvent *event)
     // on a preedit of which nothing was committed, nothing.
     if (!model_.preedit().isEmpty()) {
         const Place place { position, view_.preeditOffsetAt(point) };
-        const int caret = cursorPosition();
-        const int size = model_.size();
-        model_.endPreedit();
-        position = placeAfterCommit(place, caret, model_.size() - size);
+        const auto [caret, committed] = endComposition(model_);
+        position = placeAfterCommit(place, caret, committed);
     }
     if (position >= 0)
         model_.selectWordAt(position);

@@ -58,8 +58,9 @@ public:
 
     /// Puts the caret at `position`; `mark` keeps the anchor, so that the selection grows.
     void moveCursor(int position, bool mark);
-    /// Moves the caret by `step`, selecting on the way when `mark` is set.
-    void move(Step step, bool mark) { moveCursor(positionAfter(step), mark); }
+    /// Moves the caret by `step`, selecting on the way when `mark` is set; a composition ends
+    /// first, and the step is taken in the text it leaves.
+    void move(Step step, bool mark);
     /// Where `step` takes the caret.
     int positionAfter(Step step) const;
     /// Puts the caret at `position`, and drops the selection; a position past the end is ignored.

@@ -327,6 +327,12 @@ const Intended intended[] = {
         "the input method composes at the caret; a preedit left behind shows away from it, and "
         "clicks land on text that is not there; the QLineEdit here is sent its preedit again, or "
         "none after setText" },
+    { "a key that moves the caret while the input method composes ends the composition first, "
+      "then steps through the text (QLineEdit steps through its line, which holds the preedit, "
+      "so that Right or Ctrl+Right from the caret can land inside a character or past the "
+      "text's end)",
+        "the caret steps over the text's own characters; the QLineEdit here, its preedit gone, "
+        "takes the step again from where it was" },
     { "a drag from the preedit ends the composition and selects from where the preedit stood "
       "(QLineEdit takes places in its line, which holds the preedit, for places in the text, so "
       "its selection starts beyond the press, or not at all past the text's end)",
@@ -428,12 +434,28 @@ public:
                 return observe(menu);
         }
         const std::optional<std::pair<int, int>> dragged = dragOverPreedit(op);
+        const bool composed = op.type == OpType::Key && composes();
+        const QString text = field_->text();
+        const int cursor = field_->cursorPosition();
+        const int selectionStart = field_->selectionStart();
+        const int selected = int(field_->selectedText().size());
         perform(op, &menu);
         if constexpr (std::is_same_v<Field, QLineEdit>) {
             if (std::any_of(watch_.reasons.begin(), watch_.reasons.end(), selectsAllOnFocusIn))
                 field_->selectAll();
             if (dragged)
                 field_->setSelection(dragged->first, dragged->second - dragged->first);
+            // A key that moved the caret ended the composition: the step again, from where it
+            // was, without the preedit.
+            if (composed && !composes() && field_->text() == text) {
+                if (selected == 0)
+                    field_->setCursorPosition(cursor);
+                else if (cursor == selectionStart)
+                    field_->setSelection(selectionStart + selected, -selected);
+                else
+                    field_->setSelection(selectionStart, selected);
+                perform(op, &menu);
+            }
             // The preedit moves to the caret, or goes with a text set anew.
             if (op.type != OpType::InputMethod && composes()) {
                 if (op.type == OpType::SetText)
@@ -638,7 +660,9 @@ private:
     // The place in the QLineEdit's line, which holds the preedit, at `x`.
     int placeAt(qreal x) const
     {
-        return field_->inputMethodQuery(Qt::ImCursorPosition, QPointF(x, 1)).toInt();
+        if constexpr (std::is_same_v<Field, QLineEdit>)
+            return field_->inputMethodQuery(Qt::ImCursorPosition, QPointF(x, 1)).toInt();
+        return 0;
     }
 
     // Whether the QLineEdit shows a preedit: its line, which holds the preedit, is then longer
