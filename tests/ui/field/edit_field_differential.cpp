@@ -333,6 +333,9 @@ const Intended intended[] = {
       "text's end)",
         "the caret steps over the text's own characters; the QLineEdit here, its preedit gone, "
         "takes the step again from where it was" },
+    { "a click or a middle click after the preedit puts the caret on the character clicked "
+      "(QLineEdit puts it, and pastes, as many characters further on as the preedit holds)",
+        "the caret goes where the user clicked" },
     { "a drag from the preedit ends the composition and selects from where the preedit stood "
       "(QLineEdit takes places in its line, which holds the preedit, for places in the text, so "
       "its selection starts beyond the press, or not at all past the text's end)",
@@ -388,20 +391,26 @@ public:
     {
         window_.resize(320, 160);
         window_.setFont(designFont(8));
-        field_ = new Field(&window_);
-        field_->setGeometry(QRect(QPoint(40, 60), fieldSize));
+        makeField();
         button_ = new QPushButton(QStringLiteral("Other"), &window_);
         button_->setGeometry(40, 120, 80, 24);
-        if constexpr (std::is_same_v<Field, QLineEdit>) {
-            field_->setMaxLength(std::numeric_limits<int>::max());
-            field_->setDragEnabled(true);
-        }
-        field_->installEventFilter(&watch_);
         window_.show();
         window_.activateWindow();
         if (!QTest::qWaitForWindowActive(&window_))
             qWarning("the test window did not become active");
         reset();
+    }
+
+    void makeField()
+    {
+        field_ = new Field(&window_);
+        field_->setGeometry(QRect(QPoint(40, 60), fieldSize));
+        if constexpr (std::is_same_v<Field, QLineEdit>) {
+            field_->setMaxLength(std::numeric_limits<int>::max());
+            field_->setDragEnabled(true);
+        }
+        field_->installEventFilter(&watch_);
+        field_->show();
     }
 
     // Back to an empty field without the focus and without undo history, so that one window
@@ -412,6 +421,10 @@ public:
         // the button down in it, so a run would otherwise start with the button the other left.
         QTest::mouseRelease(field_, Qt::LeftButton, {}, QPoint(1, 1));
         pressed_ = false;
+        // A new field, as one left from the last run would for a moment take the first press
+        // after a double click there as the third of a triple click.
+        delete field_;
+        makeField();
         // Of the two windows only one can be active on a real display: the one under test.
         window_.activateWindow();
         if (!QTest::qWaitForWindowActive(&window_))
@@ -434,12 +447,30 @@ public:
                 return observe(menu);
         }
         const std::optional<std::pair<int, int>> dragged = dragOverPreedit(op);
-        const bool composed = op.type == OpType::Key && composes();
+        // The QLineEdit before the operation, for a step or a click to be taken again.
+        const bool pressing = op.type == OpType::Press || op.type == OpType::Click;
+        if (pressing || op.type == OpType::MiddleClick)
+            field_->repaint(); // scrolled as perform() scrolls it
+        const bool composed = composes();
+        const int placeClicked = placeAt(op.point.x());
         const QString text = field_->text();
         const int cursor = field_->cursorPosition();
         const int selectionStart = field_->selectionStart();
         const int selected = int(field_->selectedText().size());
-        perform(op, &menu);
+        const int preeditSize = int(preedit_.size());
+        Op performed = op;
+        if constexpr (std::is_same_v<Field, QLineEdit>) {
+            // A middle click after the preedit pastes at the character clicked: the composition
+            // ends as the press ends it, and the click comes where that character now is.
+            if (op.type == OpType::MiddleClick && composed && placeClicked > cursor + preeditSize) {
+                sendPreedit(QString());
+                field_->setCursorPosition(placeClicked - preeditSize);
+                field_->repaint();
+                performed.point.setX(
+                    field_->inputMethodQuery(Qt::ImCursorRectangle).toRect().center().x());
+            }
+        }
+        perform(performed, &menu);
         if constexpr (std::is_same_v<Field, QLineEdit>) {
             if (std::any_of(watch_.reasons.begin(), watch_.reasons.end(), selectsAllOnFocusIn))
                 field_->selectAll();
@@ -447,7 +478,7 @@ public:
                 field_->setSelection(dragged->first, dragged->second - dragged->first);
             // A key that moved the caret ended the composition: the step again, from where it
             // was, without the preedit.
-            if (composed && !composes() && field_->text() == text) {
+            if (op.type == OpType::Key && composed && !composes() && field_->text() == text) {
                 if (selected == 0)
                     field_->setCursorPosition(cursor);
                 else if (cursor == selectionStart)
@@ -455,6 +486,26 @@ public:
                 else
                     field_->setSelection(selectionStart, selected);
                 perform(op, &menu);
+            }
+            // A click after the preedit ended the composition: the caret on the character
+            // clicked, the preedit's characters not counted.
+            const bool shifted = op.modifiers & Qt::ShiftModifier;
+            if (pressing && composed && !composes() && placeClicked > cursor + preeditSize
+                && field_->cursorPosition() == placeClicked
+                && (shifted || !field_->hasSelectedText())) {
+                const int target = placeClicked - preeditSize;
+                if (shifted) {
+                    const int anchor = selected == 0 ? cursor
+                        : cursor == selectionStart   ? selectionStart + selected
+                                                     : selectionStart;
+                    field_->setSelection(anchor, target - anchor);
+                } else {
+                    field_->setCursorPosition(target);
+                }
+                QClipboard *clipboard = QGuiApplication::clipboard();
+                if (op.type == OpType::Click && clipboard->supportsSelection()
+                    && field_->hasSelectedText())
+                    clipboard->setText(field_->selectedText(), QClipboard::Selection);
             }
             // The preedit moves to the caret, or goes with a text set anew.
             if (op.type != OpType::InputMethod && composes()) {
