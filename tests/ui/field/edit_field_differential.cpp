@@ -460,10 +460,10 @@ public:
         const int preeditSize = int(preedit_.size());
         Op performed = op;
         if constexpr (std::is_same_v<Field, QLineEdit>) {
-            // A middle click after the preedit pastes at the character clicked: the composition
-            // ends as the press ends it, and the click comes where that character now is.
+            // A middle click after the preedit pastes at the character clicked: the caret goes
+            // there first, which ends the composition as the press would, and the click comes
+            // where that character now is.
             if (op.type == OpType::MiddleClick && composed && placeClicked > cursor + preeditSize) {
-                sendPreedit(QString());
                 field_->setCursorPosition(placeClicked - preeditSize);
                 field_->repaint();
                 performed.point.setX(
