@@ -11,6 +11,7 @@
 #include <QAccessibleEditableTextInterface>
 #include <QApplication>
 #include <QClipboard>
+#include <QContextMenuEvent>
 #include <QInputMethodEvent>
 #include <QLineEdit>
 #include <QMenu>
@@ -244,6 +245,7 @@ private Q_SLOTS:
     void clickAfterThePreeditLandsOnTheCharacterClicked();
     void preeditStaysAtTheCaretAsTheTextChanges_data();
     void preeditStaysAtTheCaretAsTheTextChanges();
+    void noContextMenuOverAComposition();
     void accessibleTextAndEditing();
 };
 
@@ -1324,6 +1326,31 @@ void EditFieldTest::preeditStaysAtTheCaretAsTheTextChanges()
     QCOMPARE(actual.first, expected.first);
     QCOMPARE(actual.second, expected.second);
     QCOMPARE(actual.second.text, text + inserted + u'!');
+}
+
+// As in a QLineEdit, a right click while an input method composes opens no menu, whose editing
+// would cut across the composition; once it has ended, the menu comes.
+void EditFieldTest::noContextMenuOverAComposition()
+{
+    Pair pair;
+    const auto menuOpens = [&](QWidget &field) {
+        const QPoint point(5, 5);
+        QContextMenuEvent event(QContextMenuEvent::Mouse, point, field.mapToGlobal(point));
+        QApplication::sendEvent(&field, &event);
+        QWidget *popup = QApplication::activePopupWidget();
+        if (popup)
+            popup->close();
+        QApplication::processEvents(); // the menu, deleted on close, goes
+        return popup != nullptr;
+    };
+    for (QWidget *field :
+        { static_cast<QWidget *>(&pair.line_), static_cast<QWidget *>(&pair.field_) }) {
+        field->setFocus(Qt::MouseFocusReason);
+        send(*field, preedit(QStringLiteral("ka"), 2));
+        QVERIFY(!menuOpens(*field));
+        send(*field, committing(QStringLiteral("\u304b")));
+        QVERIFY(menuOpens(*field));
+    }
 }
 
 void EditFieldTest::accessibleTextAndEditing()
