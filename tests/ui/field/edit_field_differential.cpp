@@ -425,6 +425,7 @@ public:
         // after a double click there as the third of a triple click.
         delete field_;
         makeField();
+        pressPoint_ = QPoint();
         // Of the two windows only one can be active on a real display: the one under test.
         window_.activateWindow();
         if (!QTest::qWaitForWindowActive(&window_))
@@ -446,11 +447,12 @@ public:
             if (op.type == OpType::Key && doAsIntended(op))
                 return observe(menu);
         }
+        // The QLineEdit before the operation, for a step, a click or a drag to be taken again;
+        // scrolled as perform() scrolls it for the mouse.
+        if (op.type >= OpType::Press && op.type <= OpType::MiddleClick)
+            field_->repaint();
         const std::optional<std::pair<int, int>> dragged = dragOverPreedit(op);
-        // The QLineEdit before the operation, for a step or a click to be taken again.
         const bool pressing = op.type == OpType::Press || op.type == OpType::Click;
-        if (pressing || op.type == OpType::MiddleClick)
-            field_->repaint(); // scrolled as perform() scrolls it
         const bool composed = composes();
         const int placeClicked = placeAt(op.point.x());
         const QString text = field_->text();
@@ -613,7 +615,9 @@ private:
             if (pressed_)
                 QTest::mouseRelease(&field, Qt::LeftButton, {}, op.point);
             pressed_ = false;
-            pressPoint_ = op.point;
+            // QTest's double click reaches a widget as a double click alone, without a press.
+            if (op.type != OpType::DoubleClick)
+                pressPoint_ = op.point;
             if (op.type == OpType::MiddleClick)
                 QTest::mouseClick(&field, Qt::MiddleButton, {}, op.point);
             else if (op.type == OpType::Click)
