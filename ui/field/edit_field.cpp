@@ -76,6 +76,15 @@ void EditField::modelMovedCursor()
     }
 }
 
+void EditField::setText(const QString &text)
+{
+    // The input method's context is gone with the text it composed in: it starts afresh, and a
+    // preedit goes with the old text.
+    if (hasFocus())
+        QGuiApplication::inputMethod()->reset();
+    model_.setText(text);
+}
+
 // ---------------------------------------------------------------------------------------------
 // The clipboard
 

@@ -39,7 +39,7 @@ public:
     /// The whole text; shares the field's own, so it costs no copy.
     QString text() const { return model_.text(); }
     /// Replaces the whole text; the caret goes to its end and the undo history is emptied.
-    void setText(const QString &text) { model_.setText(text); }
+    void setText(const QString &text);
     void clear() { setText(QString()); }
     /// Types `text` at the caret, in place of the selection, as one step of undo.
     void insert(const QString &text) { model_.insert(text); }
@@ -104,6 +104,8 @@ private:
 
     void run(const KeyCommand &command, const QString &typed);
     void selectionChangedByUser();
+    bool mouseOnPreedit(QMouseEvent *event);
+    void selectOverComposition(const QPoint &point);
     // What the model reports: repainted, and told to the input method and assistive technologies.
     void modelReplacedText(int position, const QString &removed, const QString &inserted);
     void modelResetText(const QString &previous);

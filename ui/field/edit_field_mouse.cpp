@@ -8,6 +8,7 @@
 #include <QDrag>
 #include <QDropEvent>
 #include <QGuiApplication>
+#include <QInputMethod>
 #include <QMenu>
 #include <QMimeData>
 #include <QMouseEvent>
@@ -26,12 +27,72 @@ QString menuText(const char *text, QKeySequence::StandardKey key)
     return shown;
 }
 
+// A place in the text as the mouse finds it while a preedit is shown: the position, and the
+// offset into the preedit when on it (-1 off it).
+struct Place
+{
+    int position;
+    int inPreedit;
+    bool operator==(const Place &) const = default;
+};
+
+// Where `place` lies once the composition at `caret` ended with `committed` characters of it
+// committed: on the preedit, within what was committed (-1 if nothing was); after it, moved
+// with the text.
+int placeAfterCommit(const Place &place, int caret, int committed)
+{
+    if (place.inPreedit >= 0)
+        return committed > 0 ? caret + std::min(place.inPreedit, committed) : -1;
+    return place.position > caret ? place.position + committed : place.position;
+}
+
+// Ends the composition; returns where its preedit stood and how many characters of it the input
+// method committed there.
+std::pair<int, int> endComposition(TextModel &model)
+{
+    const int caret = model.cursorPosition();
+    const int size = model.size();
+    model.endPreedit();
+    return { caret, model.size() - size };
+}
+
 } // namespace
+
+// A press, a move or a release on the preedit is the input method's: a click there may place its
+// caret or pick a candidate. The field's caret and selection stay as they are.
+bool EditField::mouseOnPreedit(QMouseEvent *event)
+{
+    const int offset = view_.preeditOffsetAt(event->position().toPoint());
+    if (offset < 0)
+        return false;
+    if (event->type() == QEvent::MouseButtonRelease)
+        QGuiApplication::inputMethod()->invokeAction(QInputMethod::Click, offset);
+    return true;
+}
+
+// A drag from the preedit: once it leaves the place it was pressed at, the composition ends, and
+// the drag selects from that place in the text it leaves.
+void EditField::selectOverComposition(const QPoint &point)
+{
+    const Place from { positionAt(pressPoint_), view_.preeditOffsetAt(pressPoint_) };
+    const Place to { positionAt(point), view_.preeditOffsetAt(point) };
+    if (from == to)
+        return;
+    const auto [caret, committed] = endComposition(model_);
+    const auto placed = [&](const Place &place) {
+        const int position = placeAfterCommit(place, caret, committed);
+        return position < 0 ? caret : position;
+    };
+    const int start = placed(from);
+    model_.setSelection(start, placed(to) - start);
+}
 
 void EditField::mousePressEvent(QMouseEvent *event)
 {
     const QPoint point = event->position().toPoint();
     pressPoint_ = point;
+    if (mouseOnPreedit(event))
+        return;
     if (event->button() == Qt::RightButton)
         return;
     if (tripleClickTimer_.isActive()
@@ -48,7 +109,13 @@ void EditField::mousePressEvent(QMouseEvent *event)
             return;
         }
     }
-    model_.moveCursor(positionAt(point), mark);
+    int position = positionAt(point);
+    // The place is taken in the text the composition leaves.
+    if (!model_.preedit().isEmpty()) {
+        const auto [caret, committed] = endComposition(model_);
+        position = placeAfterCommit({ position, -1 }, caret, committed);
+    }
+    model_.moveCursor(position, mark);
 }
 
 void EditField::mouseMoveEvent(QMouseEvent *event)
@@ -83,12 +150,18 @@ void EditField::mouseMoveEvent(QMouseEvent *event)
         model_.move(leftToRight ? TextModel::Step::End : TextModel::Step::Start, true);
     else if (threshold > 0 && point.y() + threshold < pressPoint_.y())
         model_.move(leftToRight ? TextModel::Step::Start : TextModel::Step::End, true);
+    else if (!model_.preedit().isEmpty())
+        selectOverComposition(point);
     else
         model_.moveCursor(positionAt(point), true);
 }
 
 void EditField::mouseReleaseEvent(QMouseEvent *event)
 {
+    if (mouseOnPreedit(event)) {
+        dragPending_ = false;
+        return;
+    }
     if (event->button() == Qt::LeftButton && dragPending_) {
         // A click inside the selection that dragged nothing places the caret there, unless an
         // edit took the selection away meanwhile.
@@ -109,9 +182,19 @@ void EditField::mouseDoubleClickEvent(QMouseEvent *event)
 {
     if (event->button() != Qt::LeftButton)
         return;
-    model_.selectWordAt(positionAt(event->position().toPoint()));
+    const QPoint point = event->position().toPoint();
+    int position = positionAt(point);
+    // A double click ends the composition, and selects the word at its place in the text left;
+    // on a preedit of which nothing was committed, nothing.
+    if (!model_.preedit().isEmpty()) {
+        const Place place { position, view_.preeditOffsetAt(point) };
+        const auto [caret, committed] = endComposition(model_);
+        position = placeAfterCommit(place, caret, committed);
+    }
+    if (position >= 0)
+        model_.selectWordAt(position);
     tripleClickTimer_.start(QApplication::doubleClickInterval(), this);
-    tripleClickPoint_ = event->position().toPoint();
+    tripleClickPoint_ = point;
 }
 
 QMenu *EditField::createStandardContextMenu()
@@ -149,6 +232,9 @@ QMenu *EditField::createStandardContextMenu()
 
 void EditField::contextMenuEvent(QContextMenuEvent *event)
 {
+    // As in a line edit, no menu comes up over a composition, whose editing it would cut across.
+    if (!model_.preedit().isEmpty())
+        return;
     QMenu *menu = createStandardContextMenu();
     menu->setAttribute(Qt::WA_DeleteOnClose);
     menu->popup(event->globalPos());

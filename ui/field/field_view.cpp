@@ -248,6 +248,17 @@ int FieldView::positionAt(const QPoint &point, QTextLine::CursorPosition mode) c
     return stretchStart_ + index - preeditSize;
 }
 
+int FieldView::preeditOffsetAt(const QPoint &point) const
+{
+    const int preeditSize = int(model_.preedit().size());
+    if (preeditSize == 0)
+        return -1;
+    ensureLayout();
+    const int index = layout_.lineAt(0).xToCursor(point.x() - textOrigin().x());
+    const int offset = index - (model_.cursorPosition() - stretchStart_);
+    return offset >= 0 && offset <= preeditSize ? offset : -1;
+}
+
 // ---------------------------------------------------------------------------------------------
 // Painting
 

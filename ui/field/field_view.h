@@ -49,6 +49,10 @@ public:
     {
         return positionAt(point, QTextLine::CursorOnCharacter);
     }
+    /// Where `point` falls in the preedit, from 0 before its first character to its size after
+    /// its last, or -1 off it or without one. As in QLineEdit, a point past the end of a line
+    /// that ends with the preedit falls on it.
+    int preeditOffsetAt(const QPoint &point) const;
     /// Paints the text inside the frame; the selection shows only while the field is `focused`,
     /// the caret while it is also `caretShown` (blinking on) and no selection hides it.
     void paint(QPainter *painter, bool focused, bool caretShown) const;

@@ -53,6 +53,13 @@ void TextModel::moveCursor(int position, bool mark)
     Q_EMIT cursorChanged();
 }
 
+void TextModel::move(Step step, bool mark)
+{
+    // What the input method commits goes in before the caret, and the step starts after it.
+    endPreedit();
+    moveCursor(positionAfter(step), mark);
+}
+
 int TextModel::positionAfter(Step step) const
 {
     switch (step) {
@@ -152,18 +159,17 @@ void TextModel::remove(Step step)
         removeSelection();
         return;
     }
-    const int target = positionAfter(step);
     switch (step) {
     case Step::PreviousCodePoint:
     case Step::PreviousCharacter:
-        edit(std::min(target, cursor_), cursor_, QString(), Kind::Backspaced);
+        edit(std::min(positionAfter(step), cursor_), cursor_, QString(), Kind::Backspaced);
         break;
     case Step::NextCharacter:
-        edit(cursor_, std::max(target, cursor_), QString(), Kind::Deleted);
+        edit(cursor_, std::max(positionAfter(step), cursor_), QString(), Kind::Deleted);
         break;
     default:
         // A word or the rest of the line is selected, then removed as a selection.
-        moveCursor(target, true);
+        move(step, true);
         removeSelection();
         break;
     }

@@ -58,8 +58,9 @@ public:
 
     /// Puts the caret at `position`; `mark` keeps the anchor, so that the selection grows.
     void moveCursor(int position, bool mark);
-    /// Moves the caret by `step`, selecting on the way when `mark` is set.
-    void move(Step step, bool mark) { moveCursor(positionAfter(step), mark); }
+    /// Moves the caret by `step`, selecting on the way when `mark` is set; a composition ends
+    /// first, and the step is taken in the text it leaves.
+    void move(Step step, bool mark);
     /// Where `step` takes the caret.
     int positionAfter(Step step) const;
     /// Puts the caret at `position`, and drops the selection; a position past the end is ignored.
@@ -101,6 +102,9 @@ public:
     const QString &preedit() const { return preedit_; }
     int preeditCursor() const { return preeditCursor_; }
     void compose(const Composition &composition);
+    /// Ends the composition where it is: the input method is asked to commit the preedit, and
+    /// what it leaves is dropped.
+    void endPreedit();
     /// The stretch [start, end) of text an input method sees around the caret and selection.
     std::pair<int, int> surroundingStretch() const;
 
@@ -134,7 +138,6 @@ private:
         int anchor = 0;
     };
 
-    void endPreedit();
     void edit(int start, int end, const QString &text, Kind removal);
     void record(Edit entry);
     bool endsStep(const Edit &lower, const Edit &upper) const;

@@ -21,6 +21,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QRandomGenerator>
+#include <QStyleHints>
 #include <QTest>
 #include <QTextBoundaryFinder>
 
@@ -323,6 +324,26 @@ const Intended intended[] = {
       "QLineEdit that can drag its selection out leaves the caret at the selection's end)",
         "the caret goes where the user clicks, as in a QLineEdit that cannot drag and in other "
         "text fields" },
+    { "a preedit stays at the caret as the text is edited there, and goes when the whole text is "
+      "set anew (QLineEdit leaves it where it was, draws its caret at the new place plus the "
+      "preedit's caret, and hit-tests clicks against the old place until the input method sends "
+      "again)",
+        "the input method composes at the caret; a preedit left behind shows away from it, and "
+        "clicks land on text that is not there; the QLineEdit here is sent its preedit again, or "
+        "none after setText" },
+    { "a key that moves the caret while the input method composes ends the composition first, "
+      "then steps through the text (QLineEdit steps through its line, which holds the preedit, "
+      "so that Right or Ctrl+Right from the caret can land inside a character or past the "
+      "text's end)",
+        "the caret steps over the text's own characters; the QLineEdit here, its preedit gone, "
+        "takes the step again from where it was" },
+    { "a click or a middle click after the preedit puts the caret on the character clicked "
+      "(QLineEdit puts it, and pastes, as many characters further on as the preedit holds)",
+        "the caret goes where the user clicked" },
+    { "a drag from the preedit ends the composition and selects from where the preedit stood "
+      "(QLineEdit takes places in its line, which holds the preedit, for places in the text, so "
+      "its selection starts beyond the press, or not at all past the text's end)",
+        "what is selected is the text the pointer went over" },
     { "no length limit (QLineEdit's maxLength is 32767)",
         "a field holds whatever is pasted into it; the QLineEdit here is given the largest limit" },
     { "an input method's replacement whose stretch runs past the end of the text leaves nothing "
@@ -392,6 +413,19 @@ public:
         reset();
     }
 
+    // The field under test, set up as each run finds it.
+    void makeField()
+    {
+        field_ = new Field(&window_);
+        field_->setGeometry(QRect(QPoint(40, 60), fieldSize));
+        if constexpr (std::is_same_v<Field, QLineEdit>) {
+            field_->setMaxLength(std::numeric_limits<int>::max());
+            field_->setDragEnabled(true);
+        }
+        field_->installEventFilter(&watch_);
+        field_->show();
+    }
+
     // A new, empty field without the focus, so that nothing a run leaves behind (a triple-click
     // timer still running, a preedit, undo history) reaches the next; one window serves every
     // run, as a new window costs a round trip to the X server.
@@ -401,20 +435,17 @@ public:
         // the button down in it, so a run would otherwise start with the button the other left.
         QTest::mouseRelease(&window_, Qt::LeftButton, {}, QPoint(1, 1));
         pressed_ = false;
+        delete field_;
+        makeField();
+        pressPoint_ = QPoint();
         // Of the two windows only one can be active on a real display: the one under test.
         window_.activateWindow();
         if (!QTest::qWaitForWindowActive(&window_))
             qWarning("the test window did not become active");
+        preedit_.clear();
+        QInputMethodEvent end;
+        QApplication::sendEvent(field_, &end);
         button_->setFocus(Qt::OtherFocusReason);
-        delete field_;
-        field_ = new Field(&window_);
-        field_->setGeometry(QRect(QPoint(40, 60), fieldSize));
-        if constexpr (std::is_same_v<Field, QLineEdit>) {
-            field_->setMaxLength(std::numeric_limits<int>::max());
-            field_->setDragEnabled(true);
-        }
-        field_->installEventFilter(&watch_);
-        field_->show();
         QGuiApplication::clipboard()->setText(QStringLiteral("clip"));
         if (QGuiApplication::clipboard()->supportsSelection())
             QGuiApplication::clipboard()->setText(QStringLiteral("prime"), QClipboard::Selection);
@@ -426,20 +457,82 @@ public:
         bool done = false;
         if constexpr (std::is_same_v<Field, QLineEdit>)
             done = op.type == OpType::Key && doAsIntended(op);
-        const bool selectedBefore = field_->hasSelectedText();
+        // The QLineEdit before the operation, for a step, a click or a drag to be taken again;
+        // scrolled as perform() scrolls it for the mouse.
+        if (op.type >= OpType::Press && op.type <= OpType::MiddleClick)
+            field_->repaint();
+        const std::optional<std::pair<int, int>> dragged = dragOverPreedit(op);
+        const bool pressing = op.type == OpType::Press || op.type == OpType::Click;
+        const bool composed = composes();
+        const int placeClicked = placeAt(op.point.x());
+        const QString text = field_->text();
+        const int cursor = field_->cursorPosition();
+        const int selectionStart = field_->selectionStart();
+        const int selected = int(field_->selectedText().size());
+        const int preeditSize = int(preedit_.size());
         const bool redoing = !done && field_->isRedoAvailable() && redoes(op);
-        const QString before = field_->text();
+        Op performed = op;
+        if constexpr (std::is_same_v<Field, QLineEdit>) {
+            // A middle click after the preedit pastes at the character clicked: the caret goes
+            // there first, which ends the composition as the press would, and the click comes
+            // where that character now is.
+            if (op.type == OpType::MiddleClick && composed && placeClicked > cursor + preeditSize) {
+                field_->setCursorPosition(placeClicked - preeditSize);
+                field_->repaint();
+                performed.point.setX(
+                    field_->inputMethodQuery(Qt::ImCursorRectangle).toRect().center().x());
+            }
+        }
         if (!done)
-            perform(op, &menu);
+            perform(performed, &menu);
         if constexpr (std::is_same_v<Field, QLineEdit>) {
             if (std::any_of(watch_.reasons.begin(), watch_.reasons.end(), selectsAllOnFocusIn))
                 field_->selectAll();
             const bool click = op.type == OpType::Click && !(op.modifiers & Qt::ShiftModifier);
-            if ((click || op.type == OpType::Release) && selectedBefore
+            if ((click || op.type == OpType::Release) && !composed && selected > 0
                 && !field_->hasSelectedText())
                 field_->setCursorPosition(field_->cursorPositionAt(op.point));
             if (redoing)
-                followRedo(before);
+                followRedo(text);
+            if (dragged)
+                field_->setSelection(dragged->first, dragged->second - dragged->first);
+            // A key that moved the caret ended the composition: the step again, from where it
+            // was, without the preedit.
+            if (!done && op.type == OpType::Key && composed && !composes() && field_->text() == text) {
+                if (selected == 0)
+                    field_->setCursorPosition(cursor);
+                else if (cursor == selectionStart)
+                    field_->setSelection(selectionStart + selected, -selected);
+                else
+                    field_->setSelection(selectionStart, selected);
+                perform(op, &menu);
+            }
+            // A click after the preedit ended the composition: the caret on the character
+            // clicked, the preedit's characters not counted.
+            const bool shifted = op.modifiers & Qt::ShiftModifier;
+            if (pressing && composed && !composes() && placeClicked > cursor + preeditSize
+                && field_->cursorPosition() == placeClicked
+                && (shifted || !field_->hasSelectedText())) {
+                const int target = placeClicked - preeditSize;
+                if (shifted) {
+                    const int anchor = selected == 0 ? cursor
+                        : cursor == selectionStart   ? selectionStart + selected
+                                                     : selectionStart;
+                    field_->setSelection(anchor, target - anchor);
+                } else {
+                    field_->setCursorPosition(target);
+                }
+                QClipboard *clipboard = QGuiApplication::clipboard();
+                if (op.type == OpType::Click && clipboard->supportsSelection()
+                    && field_->hasSelectedText())
+                    clipboard->setText(field_->selectedText(), QClipboard::Selection);
+            }
+            // The preedit moves to the caret, or goes with a text set anew.
+            if (op.type != OpType::InputMethod && composes()) {
+                if (op.type == OpType::SetText)
+                    preedit_.clear();
+                sendPreedit(preedit_);
+            }
         }
         // QLineEdit scrolls its text only when it paints, and reports its caret where it was
         // last painted; a text that outgrows it from a right-aligned view takes two paints to
@@ -583,6 +676,7 @@ private:
             break;
         }
         case OpType::Press:
+            pressPoint_ = op.point;
             if (pressed_)
                 QTest::mouseRelease(&field, Qt::LeftButton, {}, op.point);
             QTest::mousePress(&field, Qt::LeftButton, op.modifiers, op.point);
@@ -611,6 +705,9 @@ private:
             if (pressed_)
                 QTest::mouseRelease(&field, Qt::LeftButton, {}, op.point);
             pressed_ = false;
+            // QTest's double click reaches a widget as a double click alone, without a press.
+            if (op.type != OpType::DoubleClick)
+                pressPoint_ = op.point;
             if (op.type == OpType::MiddleClick)
                 QTest::mouseClick(&field, Qt::MiddleButton, {}, op.point);
             else if (op.type == OpType::Click)
@@ -681,6 +778,57 @@ private:
     // As an input method sends them: a commit, a pre-edit with its caret and format, a commit
     // that replaces text around the caret, an empty event ending a composition, a selection set
     // through a Selection attribute, and a deletion without a commit.
+    // Where a drag over the QLineEdit's preedit selects from and to, in its text, when `op` is
+    // one; none for any other.
+    std::optional<std::pair<int, int>> dragOverPreedit(const Op &op) const
+    {
+        if constexpr (std::is_same_v<Field, QLineEdit>) {
+            const int threshold = QGuiApplication::styleHints()->mouseQuickSelectionThreshold();
+            if (op.type != OpType::Move || !(QTestPrivate::qtestMouseButtons & Qt::LeftButton)
+                || !composes()
+                || (threshold > 0 && std::abs(op.point.y() - pressPoint_.y()) > threshold))
+                return std::nullopt;
+            const int from = placeAt(pressPoint_.x());
+            const int to = placeAt(op.point.x());
+            if (from == to)
+                return std::nullopt;
+            // A place on the preedit is where it stood, one after it moves back by its size.
+            const int caret = field_->cursorPosition();
+            const int size = int(preedit_.size());
+            const auto inText
+                = [&](int place) { return place <= caret ? place : std::max(caret, place - size); };
+            return std::pair(inText(from), inText(to));
+        }
+        return std::nullopt;
+    }
+
+    // The place in the QLineEdit's line, which holds the preedit, at `x`.
+    int placeAt(qreal x) const
+    {
+        if constexpr (std::is_same_v<Field, QLineEdit>)
+            return field_->inputMethodQuery(Qt::ImCursorPosition, QPointF(x, 1)).toInt();
+        return 0;
+    }
+
+    // Whether the QLineEdit shows a preedit: its line, which holds the preedit, is then longer
+    // than its text. Asked where a point falls, it answers with a place in that line.
+    bool composes() const { return std::max(placeAt(-1e6), placeAt(1e6)) > field_->text().size(); }
+
+    // A preedit with its caret at its end, as the input-method operation sends it; none ends the
+    // composition.
+    void sendPreedit(const QString &preedit)
+    {
+        QList<QInputMethodEvent::Attribute> attributes;
+        if (!preedit.isEmpty()) {
+            const int size = int(preedit.size());
+            attributes << QInputMethodEvent::Attribute(QInputMethodEvent::Cursor, size, 1)
+                       << QInputMethodEvent::Attribute(
+                              QInputMethodEvent::TextFormat, 0, size, QTextCharFormat());
+        }
+        QInputMethodEvent event(preedit, attributes);
+        QApplication::sendEvent(field_, &event);
+    }
+
     void sendInputMethod(const Op &op)
     {
         QList<QInputMethodEvent::Attribute> attributes;
@@ -740,6 +888,7 @@ private:
         // A deletion leaves the stretch selected, the caret where the field has it.
         if (pastTheEnd)
             field_->deselect();
+        preedit_ = preedit;
     }
 
     void focus(FocusKind kind)
@@ -812,6 +961,8 @@ private:
     QPushButton *button_ = nullptr;
     FocusWatch watch_;
     bool pressed_ = false;
+    QString preedit_; // the last one sent
+    QPoint pressPoint_; // where a button last went down
 };
 
 struct Difference

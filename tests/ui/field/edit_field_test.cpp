@@ -11,6 +11,7 @@
 #include <QAccessibleEditableTextInterface>
 #include <QApplication>
 #include <QClipboard>
+#include <QContextMenuEvent>
 #include <QInputMethodEvent>
 #include <QLineEdit>
 #include <QMenu>
@@ -78,16 +79,25 @@ struct MouseStep
 };
 using MouseSteps = QList<MouseStep>;
 
-template<typename Field>
-void sendMouse(Field &field, const MouseSteps &steps, const EditField &geometry)
+// Where each place of a field's text lies across it, from before the first character to after
+// the last.
+QList<int> placesOf(const EditField &field)
 {
-    const int size = int(geometry.text().size());
+    QList<int> places;
+    for (int i = 0; i <= field.text().size(); ++i)
+        places.append(field.cursorRectAt(i).center().x());
+    return places;
+}
+
+// The steps at the characters of a line whose places are `places`.
+template<typename Field>
+void sendMouse(Field &field, const MouseSteps &steps, const QList<int> &places)
+{
+    const int size = int(places.size()) - 1;
     for (const MouseStep &step : steps) {
         const int x = step.character >= size
-            ? geometry.cursorRectAt(size).center().x() + 10
-            : (geometry.cursorRectAt(step.character).center().x()
-                  + geometry.cursorRectAt(step.character + 1).center().x())
-                / 2;
+            ? places.at(size) + 10
+            : (places.at(step.character) + places.at(step.character + 1)) / 2;
         const QPoint point(x, step.y);
         switch (step.kind) {
         case MouseStep::Press:
@@ -113,6 +123,13 @@ void sendMouse(Field &field, const MouseSteps &steps, const EditField &geometry)
             break;
         }
     }
+}
+
+// The steps at the characters of the text of `geometry`.
+template<typename Field>
+void sendMouse(Field &field, const MouseSteps &steps, const EditField &geometry)
+{
+    sendMouse(field, steps, placesOf(geometry));
 }
 
 // A window with a QLineEdit and an EditField side by side at the design font.
@@ -154,6 +171,13 @@ using ImEvents = QList<ImEvent>;
 ImEvent preedit(const QString &text, int cursor)
 {
     return { text, QString(), 0, 0, std::nullopt, cursor };
+}
+
+ImEvent committing(const QString &text)
+{
+    ImEvent event;
+    event.commit = text;
+    return event;
 }
 
 void send(QWidget &field, const ImEvent &event)
@@ -219,6 +243,13 @@ private Q_SLOTS:
     void inputMethodEventsDoWhatTheyDoInALineEdit_data();
     void inputMethodEventsDoWhatTheyDoInALineEdit();
     void inputMethodSeesOnlyTheTextNearTheCaret();
+    void mouseOnACompositionAsInALineEdit_data();
+    void mouseOnACompositionAsInALineEdit();
+    void clickAfterThePreeditLandsOnTheCharacterClicked_data();
+    void clickAfterThePreeditLandsOnTheCharacterClicked();
+    void preeditStaysAtTheCaretAsTheTextChanges_data();
+    void preeditStaysAtTheCaretAsTheTextChanges();
+    void noContextMenuOverAComposition();
     void accessibleTextAndEditing();
 };
 
@@ -1267,6 +1298,189 @@ void EditFieldTest::inputMethodSeesOnlyTheTextNearTheCaret()
     QVERIFY(surrounding.size() < 10'000);
     QVERIFY(surrounding.endsWith(u"742"));
     QCOMPARE(cursor, surrounding.size());
+}
+
+// A field composing `preedit` at `caret` in `text`, as an input method starts it, with the
+// places of the line it shows, preedit included.
+template<typename Field>
+QList<int> startComposing(
+    Field &field, EditField &geometry, const QString &text, int caret, const QString &preedit)
+{
+    geometry.setText(text.left(caret) + preedit + text.mid(caret));
+    const QList<int> places = placesOf(geometry);
+    field.setFocus(Qt::MouseFocusReason);
+    field.setText(text);
+    field.setCursorPosition(caret);
+    send(field, ::preedit(preedit, int(preedit.size())));
+    return places;
+}
+
+void EditFieldTest::mouseOnACompositionAsInALineEdit_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("caret");
+    QTest::addColumn<MouseSteps>("steps"); // at characters of the line, the preedit "ka" in it
+
+    using S = MouseStep;
+    const QString words = QStringLiteral("one two six");
+    QTest::newRow("a click on the preedit is the input method's")
+        << words << 3 << MouseSteps { { S::Click, 4 } };
+    QTest::newRow("a press and a release on the preedit's first character")
+        << words << 3 << MouseSteps { { S::Press, 3 }, { S::Release, 3 } };
+    QTest::newRow("a click past a preedit that ends the text lands on it")
+        << words << 11 << MouseSteps { { S::Click, 30 } };
+    QTest::newRow("a Shift+click on the preedit selects nothing")
+        << words << 3 << MouseSteps { { S::ShiftClick, 4 } };
+    QTest::newRow("a click before the preedit ends the composition there")
+        << words << 7 << MouseSteps { { S::Click, 1 } };
+    QTest::newRow("a Shift+click before the preedit selects up to where it stood")
+        << words << 7 << MouseSteps { { S::ShiftClick, 1 } };
+    QTest::newRow("a double click on the preedit ends it and selects nothing")
+        << words << 3 << MouseSteps { { S::DoubleClick, 4 }, { S::Release, 4 } };
+    QTest::newRow("a double click on a word after the preedit selects that word")
+        << words << 3 << MouseSteps { { S::DoubleClick, 7 }, { S::Release, 7 } };
+    QTest::newRow("a double click on a word before the preedit selects that word")
+        << words << 7 << MouseSteps { { S::DoubleClick, 1 }, { S::Release, 1 } };
+    QTest::newRow("a triple click on the preedit selects all")
+        << words << 3 << MouseSteps { { S::DoubleClick, 4 }, { S::Release, 4 }, { S::Click, 4 } };
+}
+
+// Presses, releases and double clicks while an input method composes do what they do in a
+// QLineEdit: on the preedit they are the input method's and the composition goes on, where the
+// caret shows it; elsewhere they end it first. What the input method commits next goes where
+// the QLineEdit puts it.
+void EditFieldTest::mouseOnACompositionAsInALineEdit()
+{
+    QFETCH(QString, text);
+    QFETCH(int, caret);
+    QFETCH(MouseSteps, steps);
+    Pair pair;
+    const auto run = [&](auto &field) {
+        const QList<int> places
+            = startComposing(field, pair.field_, text, caret, QStringLiteral("ka"));
+        sendMouse(field, steps, places);
+        QTest::mouseRelease(&pair.window_, Qt::LeftButton, {}, QPoint(1, 1));
+        const State clicked = stateOf(field);
+        const QRect caretRect = field.inputMethodQuery(Qt::ImCursorRectangle).toRect();
+        send(field, committing(QStringLiteral("\u304b")));
+        return std::tuple(clicked, caretRect, stateOf(field));
+    };
+    const auto [clicked, caretRect, committed] = run(pair.line_);
+    const auto actual = run(pair.field_);
+    QCOMPARE(std::get<0>(actual), clicked);
+    QCOMPARE(std::get<1>(actual).x(), caretRect.x());
+    QCOMPARE(std::get<2>(actual), committed);
+}
+
+void EditFieldTest::clickAfterThePreeditLandsOnTheCharacterClicked_data()
+{
+    QTest::addColumn<MouseSteps>("steps"); // at characters of "oneka two six"
+    QTest::newRow("a click") << MouseSteps { { MouseStep::Click, 8 } };
+    QTest::newRow("a Shift+click") << MouseSteps { { MouseStep::ShiftClick, 10 } };
+}
+
+// A click after the preedit ends the composition and puts the caret on the character clicked.
+// A QLineEdit counts the preedit's characters as text there and puts its caret as many further on.
+void EditFieldTest::clickAfterThePreeditLandsOnTheCharacterClicked()
+{
+    QFETCH(MouseSteps, steps);
+    Pair pair;
+    const QString preedit = QStringLiteral("ka");
+    const auto run = [&](auto &field) {
+        const QList<int> places
+            = startComposing(field, pair.field_, QStringLiteral("one two six"), 3, preedit);
+        sendMouse(field, steps, places);
+        return std::pair(field.cursorPosition(), int(field.selectedText().size()));
+    };
+    const auto [lineCaret, lineSelected] = run(pair.line_);
+    const auto [caret, selected] = run(pair.field_);
+    QCOMPARE(caret, lineCaret - preedit.size());
+    QCOMPARE(selected, lineSelected == 0 ? 0 : lineSelected - preedit.size());
+    // The composition is over: a commit goes in place of the selection, or at the new caret.
+    const int start = selected == 0 ? caret : pair.field_.selectionStart();
+    send(pair.field_, committing(QStringLiteral("x")));
+    QCOMPARE(pair.field_.text().mid(start, 1), QStringLiteral("x"));
+}
+
+void EditFieldTest::preeditStaysAtTheCaretAsTheTextChanges_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("preedit");
+    QTest::addColumn<QString>("inserted");
+    QTest::addColumn<bool>("typed"); // by keys, or else by insert()
+
+    QTest::newRow("text inserted") << "one"
+                                   << "ka"
+                                   << " two" << false;
+    QTest::newRow("text typed") << "one"
+                                << "ka"
+                                << "xy" << true;
+    QTest::newRow("right-to-left text inserted")
+        << QStringLiteral("\u05E9\u05DC\u05D5\u05DD") << QStringLiteral("\u0645\u0631\u062D")
+        << QStringLiteral(" \u05E2\u05D5\u05DC\u05DD") << false;
+    QTest::newRow("right-to-left text typed") << QStringLiteral("\u05E9\u05DC\u05D5\u05DD") << "ka"
+                                              << QStringLiteral("\u05E2\u05D5") << true;
+}
+
+// Text typed or inserted while an input method composes goes before the preedit, which stays at
+// the caret: the caret shows where a QLineEdit shows it once the input method sends the preedit
+// again (until then a QLineEdit leaves the preedit behind), and the commit that ends the
+// composition lands there.
+void EditFieldTest::preeditStaysAtTheCaretAsTheTextChanges()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, preedit);
+    QFETCH(QString, inserted);
+    QFETCH(bool, typed);
+    Pair pair;
+    const auto run = [&](auto &field, bool sentAgain) {
+        startComposing(field, pair.field_, text, int(text.size()), preedit);
+        if (typed) {
+            // A key for each character, with the text a keyboard gives alongside.
+            for (const QChar c : inserted) {
+                QKeyEvent key(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
+                QApplication::sendEvent(&field, &key);
+            }
+        } else
+            field.insert(inserted);
+        if (sentAgain)
+            send(field, ::preedit(preedit, int(preedit.size())));
+        for (int paint = 0; paint < 3; ++paint)
+            field.repaint();
+        const QRect caretRect = field.inputMethodQuery(Qt::ImCursorRectangle).toRect();
+        send(field, committing(QStringLiteral("!")));
+        return std::pair(caretRect.x(), stateOf(field));
+    };
+    const auto expected = run(pair.line_, true);
+    const auto actual = run(pair.field_, false);
+    QCOMPARE(actual.first, expected.first);
+    QCOMPARE(actual.second, expected.second);
+    QCOMPARE(actual.second.text, text + inserted + u'!');
+}
+
+// As in a QLineEdit, a right click while an input method composes opens no menu, whose editing
+// would cut across the composition; once it has ended, the menu comes.
+void EditFieldTest::noContextMenuOverAComposition()
+{
+    Pair pair;
+    const auto menuOpens = [&](QWidget &field) {
+        const QPoint point(5, 5);
+        QContextMenuEvent event(QContextMenuEvent::Mouse, point, field.mapToGlobal(point));
+        QApplication::sendEvent(&field, &event);
+        QWidget *popup = QApplication::activePopupWidget();
+        if (popup)
+            popup->close();
+        QApplication::processEvents(); // the menu, deleted on close, goes
+        return popup != nullptr;
+    };
+    for (QWidget *field :
+        { static_cast<QWidget *>(&pair.line_), static_cast<QWidget *>(&pair.field_) }) {
+        field->setFocus(Qt::MouseFocusReason);
+        send(*field, preedit(QStringLiteral("ka"), 2));
+        QVERIFY(!menuOpens(*field));
+        send(*field, committing(QStringLiteral("\u304b")));
+        QVERIFY(menuOpens(*field));
+    }
 }
 
 void EditFieldTest::accessibleTextAndEditing()

@@ -146,6 +146,8 @@ private Q_SLOTS:
     void accessiblePiecesAroundAnOffset_data();
     void accessiblePiecesAroundAnOffset();
     void inputMethodSeesTheTextNearTheCaret();
+    void stepsWhileComposingStartAfterTheCommit_data();
+    void stepsWhileComposingStartAfterTheCommit();
 };
 
 void TextModelTest::editsThenUndoAndRedo_data()
@@ -584,4 +586,51 @@ void TextModelTest::inputMethodSeesTheTextNearTheCaret()
 }
 
 QTEST_GUILESS_MAIN(TextModelTest)
+void TextModelTest::stepsWhileComposingStartAfterTheCommit_data()
+{
+    QTest::addColumn<QString>("start");
+    QTest::addColumn<QString>("committed"); // what the input method commits when asked
+    QTest::addColumn<Ops>("ops");
+    QTest::addColumn<QString>("after");
+
+    QTest::newRow("Right steps over the next character after the commit")
+        << "one| two"
+        << "ka" << Ops { move(Step::NextCharacter) } << "oneka |two";
+    QTest::newRow("Right with the preedit dropped")
+        << "one| two"
+        << "" << Ops { move(Step::NextCharacter) } << "one |two";
+    QTest::newRow("Ctrl+Right goes to the next word after the commit")
+        << "one| two six"
+        << "ka" << Ops { move(Step::NextWord) } << "oneka |two six";
+    QTest::newRow("Shift+Left selects the committed text's last character")
+        << "one| two"
+        << "ka" << Ops { select(Step::PreviousCharacter) } << "onek|a^ two";
+    QTest::newRow("End after the commit") << "one| two"
+                                          << "ka" << Ops { move(Step::End) } << "oneka two|";
+    QTest::newRow("Ctrl+Backspace removes the word with the commit")
+        << "one| two"
+        << "ka" << Ops { remove(Step::PreviousWord) } << "| two";
+}
+
+// A caret move while an input method composes asks it to commit first, and then steps from the
+// caret it leaves, over the text as it is then: a step taken before the commit would land inside
+// what was committed.
+void TextModelTest::stepsWhileComposingStartAfterTheCommit()
+{
+    QFETCH(QString, start);
+    QFETCH(QString, committed);
+    QFETCH(Ops, ops);
+    QFETCH(QString, after);
+    TextModel model;
+    setUp(model, start);
+    model.compose(preediting(QStringLiteral("ka")));
+    QObject::connect(&model, &TextModel::preeditEnding, &model, [&] {
+        if (!committed.isEmpty())
+            model.compose(committing(committed));
+    });
+    for (const Op &op : ops)
+        op.apply(model);
+    QCOMPARE(shown(model), after);
+}
+
 #include "text_model_test.moc"
