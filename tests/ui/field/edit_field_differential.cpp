@@ -488,10 +488,6 @@ public:
         if constexpr (std::is_same_v<Field, QLineEdit>) {
             if (std::any_of(watch_.reasons.begin(), watch_.reasons.end(), selectsAllOnFocusIn))
                 field_->selectAll();
-            const bool click = op.type == OpType::Click && !(op.modifiers & Qt::ShiftModifier);
-            if ((click || op.type == OpType::Release) && !composed && selected > 0
-                && !field_->hasSelectedText())
-                field_->setCursorPosition(field_->cursorPositionAt(op.point));
             if (redoing)
                 followRedo(text);
             if (dragged)
@@ -645,6 +641,20 @@ private:
         return backspaced ? undone + grown : undone;
     }
 
+    // Lets the left button go. A QLineEdit that can drag its selection out leaves a click into
+    // the selection that dragged nothing with the caret where it was: made to follow the field,
+    // which puts the caret at the click.
+    void release(const QPoint &point)
+    {
+        const bool selected = field_->hasSelectedText();
+        const bool composing = composes();
+        QTest::mouseRelease(field_, Qt::LeftButton, {}, point);
+        if constexpr (std::is_same_v<Field, QLineEdit>) {
+            if (selected && !composing && !field_->hasSelectedText())
+                field_->setCursorPosition(field_->cursorPositionAt(point));
+        }
+    }
+
     void perform(const Op &op, QString *menu)
     {
         Field &field = *field_;
@@ -678,7 +688,7 @@ private:
         case OpType::Press:
             pressPoint_ = op.point;
             if (pressed_)
-                QTest::mouseRelease(&field, Qt::LeftButton, {}, op.point);
+                release(op.point);
             QTest::mousePress(&field, Qt::LeftButton, op.modifiers, op.point);
             pressed_ = true;
             break;
@@ -695,7 +705,7 @@ private:
             break;
         case OpType::Release:
             if (pressed_)
-                QTest::mouseRelease(&field, Qt::LeftButton, {}, op.point);
+                release(op.point);
             pressed_ = false;
             break;
         case OpType::Click:
@@ -703,15 +713,17 @@ private:
         case OpType::TripleClick:
         case OpType::MiddleClick:
             if (pressed_)
-                QTest::mouseRelease(&field, Qt::LeftButton, {}, op.point);
+                release(op.point);
             pressed_ = false;
             // QTest's double click reaches a widget as a double click alone, without a press.
             if (op.type != OpType::DoubleClick)
                 pressPoint_ = op.point;
             if (op.type == OpType::MiddleClick)
                 QTest::mouseClick(&field, Qt::MiddleButton, {}, op.point);
-            else if (op.type == OpType::Click)
-                QTest::mouseClick(&field, Qt::LeftButton, op.modifiers, op.point);
+            else if (op.type == OpType::Click) {
+                QTest::mousePress(&field, Qt::LeftButton, op.modifiers, op.point);
+                release(op.point);
+            }
             else
                 QTest::mouseDClick(&field, Qt::LeftButton, {}, op.point);
             if (op.type == OpType::TripleClick) {
