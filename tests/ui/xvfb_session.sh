@@ -68,8 +68,9 @@ start_openbox() {
   <margins><top>0</top><bottom>${1:-0}</bottom><left>0</left><right>0</right></margins>
 </openbox_config>
 XML
-    openbox --config-file "$session_work/openbox.xml" > /dev/null 2>&1 &
-    session_pids="$! $session_pids"
+    openbox --config-file "$session_work/openbox.xml" > "$session_work/openbox.log" 2>&1 &
+    local openbox=$!
+    session_pids="$openbox $session_pids"
     # openbox names itself early in its start-up, and sets the work area only once it has loaded
     # its theme, shortly before it takes windows in; on a busy machine that takes seconds.
     for _ in $(seq 300); do
@@ -77,7 +78,13 @@ XML
             && xprop -root _NET_WORKAREA 2> /dev/null | grep -q '=' && return 0
         sleep 0.1
     done
-    echo "openbox did not start" >&2
+    if kill -0 "$openbox" 2> /dev/null; then
+        echo "openbox did not take the screen of $DISPLAY within 30 s; its output:" >&2
+    else
+        echo "openbox ended before it took the screen of $DISPLAY; its output:" >&2
+    fi
+    cat "$session_work/openbox.log" >&2
+    xprop -root >&2 || true
     exit 1
 }
 
