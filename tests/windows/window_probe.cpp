@@ -232,7 +232,8 @@ private:
         later(0);
     }
 
-    void shot(const QString &name)
+    // Asks the script for a screenshot named `name` and waits, 30 s at most, until it is taken.
+    void takeShot(const QString &name)
     {
         write({ { "event", "shot" }, { "name", name } });
         const QString done = folder_ + u'/' + name + QStringLiteral(".done");
@@ -240,6 +241,11 @@ private:
         waited.start();
         while (!QFile::exists(done) && waited.elapsed() < 30000)
             QTest::qWait(100);
+    }
+
+    void shot(const QString &name)
+    {
+        takeShot(name);
         later(0);
     }
 
@@ -295,15 +301,8 @@ private:
             { "icon", int(box->icon()) }, { "buttons", buttons },
             { "owner", box->parentWidget() ? box->parentWidget()->objectName() : QString() },
             { "geometry", rect(box->frameGeometry()) } });
-        if (!shotOfFirstBox_.isEmpty()) {
-            const QString name = std::exchange(shotOfFirstBox_, QString());
-            write({ { "event", "shot" }, { "name", name } });
-            const QString done = folder_ + u'/' + name + QStringLiteral(".done");
-            QElapsedTimer waited;
-            waited.start();
-            while (!QFile::exists(done) && waited.elapsed() < 30000)
-                QTest::qWait(100);
-        }
+        if (!shotOfFirstBox_.isEmpty())
+            takeShot(std::exchange(shotOfFirstBox_, QString()));
         const Qt::Key key = keys_.isEmpty() ? Qt::Key_Return : keys_.takeFirst();
         write({ { "event", "key" }, { "key", QKeySequence(key).toString() } });
         // To the box's focus control, as a key press goes: the OK button.
