@@ -563,7 +563,12 @@ private:
             line.del();
         } else if (control && op.key == Qt::Key_Backspace && line.cursorPosition() == 0
             && (others != Qt::NoModifier || shift)) {
-            // nothing before the caret to remove
+            // Nothing before the caret to remove; the word step that finds nothing still ends
+            // the composition.
+            if (composes()) {
+                preedit_.clear();
+                sendPreedit(preedit_);
+            }
         } else {
             return false;
         }
