@@ -602,7 +602,11 @@ private:
             return;
         QClipboard *clipboard = QGuiApplication::clipboard();
         const QString primary = clipboard->text(QClipboard::Selection);
+        // Placing the caret ends a composition, which the field's redo keeps: sent again.
+        const bool composing = composes();
         line.setCursorPosition(end);
+        if (composing)
+            sendPreedit(preedit_);
         // A key that redid copied the selection it put back; the field selects nothing.
         if (clipboard->supportsSelection() && clipboard->text(QClipboard::Selection) != primary)
             clipboard->setText(primary, QClipboard::Selection);
