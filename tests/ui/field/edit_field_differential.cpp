@@ -438,6 +438,7 @@ public:
         delete field_;
         makeField();
         pressPoint_ = QPoint();
+        edited_.clear();
         // Of the two windows only one can be active on a real display: the one under test.
         window_.activateWindow();
         if (!QTest::qWaitForWindowActive(&window_))
@@ -529,6 +530,10 @@ public:
                     preedit_.clear();
                 sendPreedit(preedit_);
             }
+        }
+        if constexpr (std::is_same_v<Field, QLineEdit>) {
+            if (field_->text() != text && !redoing && !field_->isRedoAvailable())
+                edited_.emplace_back(field_->text(), field_->cursorPosition());
         }
         // QLineEdit scrolls its text only when it paints, and reports its caret where it was
         // last painted; a text that outgrows it from a right-aligned view takes two paints to
@@ -639,6 +644,16 @@ private:
             return start >= 0 && stop <= before.size() && end >= start
                 && after.left(start) == before.left(start) && after.mid(end) == before.mid(stop);
         };
+        // More than the selection it removed, if any, is left: the step ends with typing. Typed
+        // by edits joined in one step, an input method's among them, that need not follow one
+        // another in the text; the last left the caret where the step ends, and the step, being
+        // redone, was the last to leave this text.
+        if (grown > selectionStart - selectionEnd) {
+            const auto last = std::find_if(edited_.rbegin(), edited_.rend(),
+                [&](const std::pair<QString, int> &edit) { return edit.first == after; });
+            if (last != edited_.rend())
+                return last->second;
+        }
         if (selected || grown > 0) {
             const int end = selectionEnd + grown;
             return replaced(selectionStart, selectionEnd, end) ? std::optional(end) : std::nullopt;
@@ -984,6 +999,10 @@ private:
     bool pressed_ = false;
     QString preedit_; // the last one sent
     QPoint pressPoint_; // where a button last went down
+    // The text and caret after each operation that edited anew, latest last: where a step that
+    // grew the text ended, which the texts alone do not tell when an input method moved the
+    // caret within it.
+    std::vector<std::pair<QString, int>> edited_;
 };
 
 struct Difference
