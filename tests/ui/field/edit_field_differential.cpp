@@ -506,15 +506,21 @@ public:
             }
             // A click after the preedit ended the composition: the caret on the character
             // clicked, the preedit's characters not counted.
+            // A press that selected the whole text, as one soon after a double click does, placed
+            // nothing: a Shift press keeps the anchor it had, and a plain one selects nothing.
             const bool shifted = op.modifiers & Qt::ShiftModifier;
+            const int anchor = selected == 0 ? cursor
+                : cursor == selectionStart   ? selectionStart + selected
+                                             : selectionStart;
+            const int anchorNow = !field_->hasSelectedText() ? field_->cursorPosition()
+                : field_->cursorPosition() == field_->selectionStart()
+                ? field_->selectionStart() + int(field_->selectedText().size())
+                : field_->selectionStart();
             if (pressing && composed && !composes() && placeClicked > cursor + preeditSize
                 && field_->cursorPosition() == placeClicked
-                && (shifted || !field_->hasSelectedText())) {
+                && (shifted ? anchorNow == anchor : !field_->hasSelectedText())) {
                 const int target = placeClicked - preeditSize;
                 if (shifted) {
-                    const int anchor = selected == 0 ? cursor
-                        : cursor == selectionStart   ? selectionStart + selected
-                                                     : selectionStart;
                     field_->setSelection(anchor, target - anchor);
                 } else {
                     field_->setCursorPosition(target);
