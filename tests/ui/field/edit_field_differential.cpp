@@ -609,8 +609,13 @@ private:
         const int caret = line.cursorPosition();
         // Where the step was is not always certain: there only the selection is dropped.
         const int end = line.isRedoAvailable() ? redoneEnd(before).value_or(caret) : caret;
-        if (end == caret && !line.hasSelectedText())
+        if (end == caret && !line.hasSelectedText()) {
+            // A selection put back in a text it emptied is not reported, yet the next typing
+            // removes that much of what it typed: dropped too.
+            if (line.text().isEmpty())
+                line.deselect();
             return;
+        }
         QClipboard *clipboard = QGuiApplication::clipboard();
         const QString primary = clipboard->text(QClipboard::Selection);
         // Placing the caret ends a composition, which the field's redo keeps: sent again.
