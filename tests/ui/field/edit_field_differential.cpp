@@ -350,6 +350,11 @@ const Intended intended[] = {
       "selected (QLineEdit removes nothing, but keeps the stretch as a selection, even beyond "
       "the text, which later typing, a paste or undo acts on)",
         "typing would then remove text the user never selected" },
+    { "a release on the preedit ends the click, and a drag from the selection that its press "
+      "may have begun (QLineEdit keeps that drag pending, and the next release, a triple click's "
+      "included, drops the selection)",
+        "a click ends where its button is let go; a later click's release is not to undo what "
+        "that click selected" },
     { "redo leaves the caret after what it gives back, with nothing selected (QLineEdit puts "
       "back the caret and selection of when the next step began, recorded one character late, "
       "even past the end of the text)",
@@ -683,11 +688,58 @@ private:
     {
         const bool selected = field_->hasSelectedText();
         const bool composing = composes();
+        const bool onPreedit = composing && onPreeditAt(point.x());
         QTest::mouseRelease(field_, Qt::LeftButton, {}, point);
         if constexpr (std::is_same_v<Field, QLineEdit>) {
             if (selected && !composing && !field_->hasSelectedText())
                 field_->setCursorPosition(field_->cursorPositionAt(point));
+            if (onPreedit)
+                endPendingDrag();
         }
+    }
+
+    // Whether the QLineEdit takes a point at `x` for one on its preedit, its end included.
+    bool onPreeditAt(qreal x) const
+    {
+        const int offset = placeAt(x) - field_->cursorPosition();
+        return offset >= 0 && offset <= preedit_.size();
+    }
+
+    // A release on the preedit ends the click for the field; a QLineEdit, which hands it to the
+    // input method, keeps a drag from its selection pending, and the next release drops the
+    // selection. Ended by a release of its own off the preedit, which drops the selection only
+    // where a drag was pending: the selection, and the primary selection such a release copies
+    // it to, are put back, the preedit left as it is.
+    void endPendingDrag()
+    {
+        QLineEdit &line = *field_;
+        const bool selected = line.hasSelectedText();
+        const int cursor = line.cursorPosition();
+        const int start = line.selectionStart();
+        const int end = start + int(line.selectedText().size());
+        const int anchor = cursor == start ? end : start;
+        const qreal x = onPreeditAt(-1e6) ? 1e6 : -1e6;
+        if (onPreeditAt(x))
+            return;
+        QClipboard *clipboard = QGuiApplication::clipboard();
+        const QString primary = clipboard->text(QClipboard::Selection);
+        const QPointF outside(x, -100);
+        QMouseEvent release(QEvent::MouseButtonRelease, outside, line.mapToGlobal(outside),
+            Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(&line, &release);
+        if (clipboard->supportsSelection() && clipboard->text(QClipboard::Selection) != primary)
+            clipboard->setText(primary, QClipboard::Selection);
+        if (!selected || line.hasSelectedText())
+            return;
+        // Set again as the input method sets a selection, which leaves the composition alone.
+        const int size = int(preedit_.size());
+        QList<QInputMethodEvent::Attribute> attributes {
+            { QInputMethodEvent::Cursor, size, 1 },
+            { QInputMethodEvent::TextFormat, 0, size, QTextCharFormat() },
+            { QInputMethodEvent::Selection, anchor, cursor - anchor, QVariant() },
+        };
+        QInputMethodEvent event(preedit_, attributes);
+        QApplication::sendEvent(&line, &event);
     }
 
     void perform(const Op &op, QString *menu)
