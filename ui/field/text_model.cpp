@@ -25,7 +25,9 @@ void TextModel::setText(const QString &text)
     undone_ = 0;
     held_ = 0;
     separated_ = false;
+    // The preedit's caret goes with it, or the view would still scroll to the caret plus it.
     preedit_.clear();
+    preeditCursor_ = 0;
     Q_EMIT textReset(previous);
     Q_EMIT cursorChanged();
 }

@@ -350,6 +350,11 @@ const Intended intended[] = {
       "selected (QLineEdit removes nothing, but keeps the stretch as a selection, even beyond "
       "the text, which later typing, a paste or undo acts on)",
         "typing would then remove text the user never selected" },
+    { "a release on the preedit ends the click, and a drag from the selection that its press "
+      "may have begun (QLineEdit keeps that drag pending, and the next release, a triple click's "
+      "included, drops the selection)",
+        "a click ends where its button is let go; a later click's release is not to undo what "
+        "that click selected" },
     { "redo leaves the caret after what it gives back, with nothing selected (QLineEdit puts "
       "back the caret and selection of when the next step began, recorded one character late, "
       "even past the end of the text)",
@@ -438,6 +443,7 @@ public:
         delete field_;
         makeField();
         pressPoint_ = QPoint();
+        edited_.clear();
         // Of the two windows only one can be active on a real display: the one under test.
         window_.activateWindow();
         if (!QTest::qWaitForWindowActive(&window_))
@@ -505,15 +511,21 @@ public:
             }
             // A click after the preedit ended the composition: the caret on the character
             // clicked, the preedit's characters not counted.
+            // A press that selected the whole text, as one soon after a double click does, placed
+            // nothing: a Shift press keeps the anchor it had, and a plain one selects nothing.
             const bool shifted = op.modifiers & Qt::ShiftModifier;
+            const int anchor = selected == 0 ? cursor
+                : cursor == selectionStart   ? selectionStart + selected
+                                             : selectionStart;
+            const int anchorNow = !field_->hasSelectedText() ? field_->cursorPosition()
+                : field_->cursorPosition() == field_->selectionStart()
+                ? field_->selectionStart() + int(field_->selectedText().size())
+                : field_->selectionStart();
             if (pressing && composed && !composes() && placeClicked > cursor + preeditSize
                 && field_->cursorPosition() == placeClicked
-                && (shifted || !field_->hasSelectedText())) {
+                && (shifted ? anchorNow == anchor : !field_->hasSelectedText())) {
                 const int target = placeClicked - preeditSize;
                 if (shifted) {
-                    const int anchor = selected == 0 ? cursor
-                        : cursor == selectionStart   ? selectionStart + selected
-                                                     : selectionStart;
                     field_->setSelection(anchor, target - anchor);
                 } else {
                     field_->setCursorPosition(target);
@@ -529,6 +541,10 @@ public:
                     preedit_.clear();
                 sendPreedit(preedit_);
             }
+        }
+        if constexpr (std::is_same_v<Field, QLineEdit>) {
+            if (field_->text() != text && !redoing && !field_->isRedoAvailable())
+                edited_.emplace_back(field_->text(), field_->cursorPosition());
         }
         // QLineEdit scrolls its text only when it paints, and reports its caret where it was
         // last painted; a text that outgrows it from a right-aligned view takes two paints to
@@ -563,7 +579,12 @@ private:
             line.del();
         } else if (control && op.key == Qt::Key_Backspace && line.cursorPosition() == 0
             && (others != Qt::NoModifier || shift)) {
-            // nothing before the caret to remove
+            // Nothing before the caret to remove; the word step that finds nothing still ends
+            // the composition.
+            if (composes()) {
+                preedit_.clear();
+                sendPreedit(preedit_);
+            }
         } else {
             return false;
         }
@@ -593,11 +614,20 @@ private:
         const int caret = line.cursorPosition();
         // Where the step was is not always certain: there only the selection is dropped.
         const int end = line.isRedoAvailable() ? redoneEnd(before).value_or(caret) : caret;
-        if (end == caret && !line.hasSelectedText())
+        if (end == caret && !line.hasSelectedText()) {
+            // A selection put back in a text it emptied is not reported, yet the next typing
+            // removes that much of what it typed: dropped too.
+            if (line.text().isEmpty())
+                line.deselect();
             return;
+        }
         QClipboard *clipboard = QGuiApplication::clipboard();
         const QString primary = clipboard->text(QClipboard::Selection);
+        // Placing the caret ends a composition, which the field's redo keeps: sent again.
+        const bool composing = composes();
         line.setCursorPosition(end);
+        if (composing)
+            sendPreedit(preedit_);
         // A key that redid copied the selection it put back; the field selects nothing.
         if (clipboard->supportsSelection() && clipboard->text(QClipboard::Selection) != primary)
             clipboard->setText(primary, QClipboard::Selection);
@@ -630,6 +660,16 @@ private:
             return start >= 0 && stop <= before.size() && end >= start
                 && after.left(start) == before.left(start) && after.mid(end) == before.mid(stop);
         };
+        // More than the selection it removed, if any, is left: the step ends with typing. Typed
+        // by edits joined in one step, an input method's among them, that need not follow one
+        // another in the text; the last left the caret where the step ends, and the step, being
+        // redone, was the last to leave this text.
+        if (grown > selectionStart - selectionEnd) {
+            const auto last = std::find_if(edited_.rbegin(), edited_.rend(),
+                [&](const std::pair<QString, int> &edit) { return edit.first == after; });
+            if (last != edited_.rend())
+                return last->second;
+        }
         if (selected || grown > 0) {
             const int end = selectionEnd + grown;
             return replaced(selectionStart, selectionEnd, end) ? std::optional(end) : std::nullopt;
@@ -648,11 +688,58 @@ private:
     {
         const bool selected = field_->hasSelectedText();
         const bool composing = composes();
+        const bool onPreedit = composing && onPreeditAt(point.x());
         QTest::mouseRelease(field_, Qt::LeftButton, {}, point);
         if constexpr (std::is_same_v<Field, QLineEdit>) {
             if (selected && !composing && !field_->hasSelectedText())
                 field_->setCursorPosition(field_->cursorPositionAt(point));
+            if (onPreedit)
+                endPendingDrag();
         }
+    }
+
+    // Whether the QLineEdit takes a point at `x` for one on its preedit, its end included.
+    bool onPreeditAt(qreal x) const
+    {
+        const int offset = placeAt(x) - field_->cursorPosition();
+        return offset >= 0 && offset <= preedit_.size();
+    }
+
+    // A release on the preedit ends the click for the field; a QLineEdit, which hands it to the
+    // input method, keeps a drag from its selection pending, and the next release drops the
+    // selection. Ended by a release of its own off the preedit, which drops the selection only
+    // where a drag was pending: the selection, and the primary selection such a release copies
+    // it to, are put back, the preedit left as it is.
+    void endPendingDrag()
+    {
+        QLineEdit &line = *field_;
+        const bool selected = line.hasSelectedText();
+        const int cursor = line.cursorPosition();
+        const int start = line.selectionStart();
+        const int end = start + int(line.selectedText().size());
+        const int anchor = cursor == start ? end : start;
+        const qreal x = onPreeditAt(-1e6) ? 1e6 : -1e6;
+        if (onPreeditAt(x))
+            return;
+        QClipboard *clipboard = QGuiApplication::clipboard();
+        const QString primary = clipboard->text(QClipboard::Selection);
+        const QPointF outside(x, -100);
+        QMouseEvent release(QEvent::MouseButtonRelease, outside, line.mapToGlobal(outside),
+            Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(&line, &release);
+        if (clipboard->supportsSelection() && clipboard->text(QClipboard::Selection) != primary)
+            clipboard->setText(primary, QClipboard::Selection);
+        if (!selected || line.hasSelectedText())
+            return;
+        // Set again as the input method sets a selection, which leaves the composition alone.
+        const int size = int(preedit_.size());
+        QList<QInputMethodEvent::Attribute> attributes {
+            { QInputMethodEvent::Cursor, size, 1 },
+            { QInputMethodEvent::TextFormat, 0, size, QTextCharFormat() },
+            { QInputMethodEvent::Selection, anchor, cursor - anchor, QVariant() },
+        };
+        QInputMethodEvent event(preedit_, attributes);
+        QApplication::sendEvent(&line, &event);
     }
 
     void perform(const Op &op, QString *menu)
@@ -975,6 +1062,10 @@ private:
     bool pressed_ = false;
     QString preedit_; // the last one sent
     QPoint pressPoint_; // where a button last went down
+    // The text and caret after each operation that edited anew, latest last: where a step that
+    // grew the text ended, which the texts alone do not tell when an input method moved the
+    // caret within it.
+    std::vector<std::pair<QString, int>> edited_;
 };
 
 struct Difference

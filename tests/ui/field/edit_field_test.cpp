@@ -225,6 +225,8 @@ private Q_SLOTS:
     void anotherFontsGlyphsSitAsInALineEdit();
     void caretStandsWhereALineEditShowsIt_data();
     void caretStandsWhereALineEditShowsIt();
+    void caretStandsAsInALineEditOnceTheTextSetEndsAComposition_data();
+    void caretStandsAsInALineEditOnceTheTextSetEndsAComposition();
     void directionFollowsEdits_data();
     void directionFollowsEdits();
     void clickLandsOnTheCharacterUnderThePointer_data();
@@ -820,6 +822,48 @@ void EditFieldTest::caretStandsWhereALineEditShowsIt()
     paintNow(pair.line_);
     QCOMPARE(pair.field_.inputMethodQuery(Qt::ImCursorRectangle).toRect(),
         pair.line_.inputMethodQuery(Qt::ImCursorRectangle).toRect());
+}
+
+void EditFieldTest::caretStandsAsInALineEditOnceTheTextSetEndsAComposition_data()
+{
+    QTest::addColumn<QString>("preedit");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("start");
+    QTest::addColumn<int>("length");
+    const QString latin = QStringLiteral("three-four, five six seven eight nine ten");
+    const QString mixed = QStringLiteral("three-four, five\u05E9\u05DC\u05D5\u05DD "
+                                         "\u05E2\u05D5\u05DC\u05DD three-four, five");
+    const QString arabic = QStringLiteral("\u0645\u0631\u062D\u0628\u0627");
+    QTest::newRow("a long Latin text, the caret brought back near its start")
+        << QStringLiteral("one two") << latin << 3 << 0;
+    QTest::newRow("a long Latin text, a selection near its start")
+        << QStringLiteral("one two") << latin << 3 << 3;
+    QTest::newRow("a long mixed text, a selection near its start") << arabic << mixed << 3 << 3;
+    QTest::newRow("a long mixed text, the caret inside the Hebrew") << arabic << mixed << 20 << 0;
+}
+
+// A text set anew takes the preedit with it, and with it the preedit's caret: the view scrolls to
+// the text's own caret, as a QLineEdit's does once its composition has ended.
+void EditFieldTest::caretStandsAsInALineEditOnceTheTextSetEndsAComposition()
+{
+    QFETCH(QString, preedit);
+    QFETCH(QString, text);
+    QFETCH(int, start);
+    QFETCH(int, length);
+    Pair pair;
+    const auto run = [&](auto &field, bool ended) {
+        field.setFocus();
+        send(field, ::preedit(preedit, int(preedit.size())));
+        field.setText(text);
+        if (ended)
+            send(field, ImEvent());
+        field.repaint();
+        field.setSelection(start, length);
+        field.repaint();
+        return field.inputMethodQuery(Qt::ImCursorRectangle).toRect();
+    };
+    const QRect expected = run(pair.line_, true);
+    QCOMPARE(run(pair.field_, false), expected);
 }
 
 // The line's direction, kept edit by edit rather than read from the whole text each time, follows
