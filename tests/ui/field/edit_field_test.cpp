@@ -682,18 +682,22 @@ void EditFieldTest::primarySelectionAsInALineEdit_data()
         << Keys { { Qt::Key_C, control } } << true;
 }
 
-// X11's primary selection: what a key or the menu leaves in it, and what pastes it.
+// X11's primary selection: what a key or the menu leaves in it, and what pastes it. A platform
+// without one (offscreen) compares what the keys do to the text alone; the run on xcb compares
+// the primary selection too, and fails if it has none.
 void EditFieldTest::primarySelectionAsInALineEdit()
 {
     QFETCH(Keys, keys);
     QFETCH(bool, menuSelectAll);
     QClipboard *clipboard = QGuiApplication::clipboard();
-    if (!clipboard->supportsSelection())
-        QSKIP("The platform has no primary selection (X11 has)");
+    const bool primary = clipboard->supportsSelection();
+    if (QGuiApplication::platformName() == QLatin1String("xcb"))
+        QVERIFY(primary);
     Pair pair;
     const auto run = [&](auto &field) {
         clipboard->setText(QStringLiteral("clip"));
-        clipboard->setText(QStringLiteral("prime"), QClipboard::Selection);
+        if (primary)
+            clipboard->setText(QStringLiteral("prime"), QClipboard::Selection);
         field.setText(QStringLiteral("one two"));
         field.setFocus(Qt::MouseFocusReason);
         if (menuSelectAll) {
@@ -701,7 +705,8 @@ void EditFieldTest::primarySelectionAsInALineEdit()
             menu->actions().constLast()->trigger();
         }
         type(field, keys, QString());
-        return std::pair(stateOf(field), clipboard->text(QClipboard::Selection));
+        return std::pair(
+            stateOf(field), primary ? clipboard->text(QClipboard::Selection) : QString());
     };
     const auto expected = run(pair.line_);
     const auto actual = run(pair.field_);
