@@ -9,74 +9,6 @@
 
 #include <algorithm>
 
-namespace {
-
-// U+2066 to U+2069: the isolate initiators LRI, RLI, FSI and their terminator PDI.
-bool isIsolateControl(QChar c)
-{
-    return c.unicode() >= 0x2066 && c.unicode() <= 0x2069;
-}
-
-bool hasIsolateControl(QStringView text)
-{
-    return std::any_of(text.begin(), text.end(), isIsolateControl);
-}
-
-struct StrongCharacter
-{
-    int index = -1; // none
-    bool rightToLeft = false;
-    bool isolatesBefore = false;
-};
-
-// The first strong character of text[from, to) outside isolates, as QString::isRightToLeft
-// looks for it: a surrogate pair is one character, a lone surrogate none; `from` is taken to be
-// outside any isolate.
-StrongCharacter firstStrongCharacter(QStringView text, int from, int to)
-{
-    StrongCharacter found;
-    int isolates = 0;
-    const int size = int(text.size());
-    if (from > 0 && from < size && text.at(from).isLowSurrogate()
-        && text.at(from - 1).isHighSurrogate())
-        --from;
-    for (int i = from; i < std::min(to, size); ++i) {
-        const int start = i;
-        char32_t c = text.at(i).unicode();
-        if (QChar::isHighSurrogate(c) && i + 1 < size && text.at(i + 1).isLowSurrogate()) {
-            c = QChar::surrogateToUcs4(text.at(i), text.at(i + 1));
-            ++i;
-        } else if (QChar::isSurrogate(c)) {
-            continue;
-        }
-        switch (QChar::direction(c)) {
-        case QChar::DirLRI:
-        case QChar::DirRLI:
-        case QChar::DirFSI:
-            ++isolates;
-            found.isolatesBefore = true;
-            break;
-        case QChar::DirPDI:
-            isolates = std::max(0, isolates - 1);
-            found.isolatesBefore = true;
-            break;
-        case QChar::DirL:
-        case QChar::DirR:
-        case QChar::DirAL:
-            if (isolates == 0) {
-                found.index = start;
-                found.rightToLeft = QChar::direction(c) != QChar::DirL;
-                return found;
-            }
-            break;
-        default:
-            break;
-        }
-    }
-    return found;
-}
-
-} // namespace
 
 FieldView::FieldView(const TextModel &model, const QWidget &widget)
     : model_(model)
@@ -86,10 +18,11 @@ FieldView::FieldView(const TextModel &model, const QWidget &widget)
     // Connected before the widget's own handlers, so the direction is known when they repaint.
     QObject::connect(&model, &TextModel::textReplaced, &widget,
         [this](int position, const QString &removed, const QString &inserted) {
-            textReplaced(position, removed, inserted);
+            direction_.replaced(model_.text(), position, removed, inserted);
         });
-    QObject::connect(&model, &TextModel::textReset, &widget, [this] { findFirstStrong(0); });
-    findFirstStrong(0);
+    QObject::connect(
+        &model, &TextModel::textReset, &widget, [this] { direction_.reset(model_.text()); });
+    direction_.reset(model_.text());
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -97,8 +30,8 @@ FieldView::FieldView(const TextModel &model, const QWidget &widget)
 
 Qt::LayoutDirection FieldView::textDirection() const
 {
-    if (firstStrong_ >= 0)
-        return strongIsRightToLeft_ ? Qt::RightToLeft : Qt::LeftToRight;
+    if (direction_.firstStrong() >= 0)
+        return direction_.rightToLeft() ? Qt::RightToLeft : Qt::LeftToRight;
     return model_.size() > 0 ? Qt::LeftToRight : Qt::LayoutDirectionAuto;
 }
 
@@ -128,51 +61,13 @@ TextModel::Step FieldView::visualStep(TextModel::Step step) const
 Qt::LayoutDirection FieldView::paragraphDirection() const
 {
     const QString &preedit = model_.preedit();
-    if (!preedit.isEmpty() && (firstStrong_ < 0 || firstStrong_ >= model_.cursorPosition())) {
-        const StrongCharacter strong = firstStrongCharacter(preedit, 0, int(preedit.size()));
-        if (strong.index >= 0)
-            return strong.rightToLeft ? Qt::RightToLeft : Qt::LeftToRight;
+    const int firstStrong = direction_.firstStrong();
+    if (!preedit.isEmpty() && (firstStrong < 0 || firstStrong >= model_.cursorPosition())) {
+        const int rightToLeft = TextDirection::firstStrongIsRightToLeft(preedit);
+        if (rightToLeft >= 0)
+            return rightToLeft ? Qt::RightToLeft : Qt::LeftToRight;
     }
-    return firstStrong_ >= 0 ? textDirection() : Qt::LayoutDirectionAuto;
-}
-
-void FieldView::findFirstStrong(int from)
-{
-    const StrongCharacter strong = firstStrongCharacter(model_.text(), from, model_.size());
-    firstStrong_ = strong.index;
-    strongIsRightToLeft_ = strong.rightToLeft;
-    isolatesBeforeStrong_ = strong.isolatesBefore || (from > 0 && isolatesBeforeStrong_);
-}
-
-// Keeps the first strong character without scanning the text: only an edit up to it can change
-// it, and then, unless isolates are involved, only the inserted text or, when the character
-// itself went, the text after the edit can hold the new one.
-void FieldView::textReplaced(int position, const QString &removed, const QString &inserted)
-{
-    const QString &text = model_.text();
-    if (firstStrong_ >= 0 && position > firstStrong_) {
-        // An edit that splits the strong character's surrogate pair.
-        if (position == firstStrong_ + 1 && text.at(firstStrong_).isHighSurrogate())
-            findFirstStrong(firstStrong_);
-        return;
-    }
-    if (isolatesBeforeStrong_ || hasIsolateControl(removed) || hasIsolateControl(inserted)) {
-        findFirstStrong(0);
-        return;
-    }
-    if (firstStrong_ >= 0 && position + removed.size() > firstStrong_) {
-        findFirstStrong(position);
-        return;
-    }
-    // The inserted text, with a character on each side that it may join as a surrogate pair.
-    const int insertedEnd = position + int(inserted.size());
-    const StrongCharacter strong = firstStrongCharacter(text, position, insertedEnd + 1);
-    if (strong.index >= 0 && (firstStrong_ < 0 || strong.index <= insertedEnd)) {
-        firstStrong_ = strong.index;
-        strongIsRightToLeft_ = strong.rightToLeft;
-    } else if (firstStrong_ >= 0) {
-        firstStrong_ += int(inserted.size() - removed.size());
-    }
+    return firstStrong >= 0 ? textDirection() : Qt::LayoutDirectionAuto;
 }
 
 void FieldView::setPreeditFormats(const QList<QTextLayout::FormatRange> &formats)

@@ -4,6 +4,7 @@
 #include <QRect>
 #include <QTextLayout>
 
+#include "text_direction.h"
 #include "text_model.h"
 
 class QPainter;
@@ -68,8 +69,6 @@ private:
     bool stretchAtLeftEdge() const;
     bool stretchAtRightEdge() const;
     Qt::LayoutDirection paragraphDirection() const;
-    void textReplaced(int position, const QString &removed, const QString &inserted);
-    void findFirstStrong(int from);
 
     const TextModel &model_;
     const QWidget &widget_;
@@ -86,12 +85,5 @@ private:
     mutable bool stretchRightToLeft_ = false;
     mutable int scroll_ = 0;
     mutable int inkHeight_ = 0;
-
-    // The text's first strong character outside isolates, kept up to date edit by edit so that
-    // the direction of a long text costs no scan of it: its index (-1 for none), whether it is
-    // right to left, and whether isolate controls come before it (then an edit there scans
-    // anew from the start).
-    int firstStrong_ = -1;
-    bool strongIsRightToLeft_ = false;
-    bool isolatesBeforeStrong_ = false;
+    TextDirection direction_;
 };
