@@ -9,7 +9,6 @@
 
 #include <algorithm>
 
-
 FieldView::FieldView(const TextModel &model, const QWidget &widget)
     : model_(model)
     , widget_(widget)
