@@ -6,7 +6,7 @@
 // exactly when it gives a NaN. x86 only: the hardware is the reference.
 //
 // The environment variable COMPOUND_DIFFERENTIAL_PAIRS sets the number of operand pairs per
-// operation: 10 million unless set, a million in the sanitizer build.
+// operation, 10 million unless set (about a second per operation, two under the sanitizers).
 
 #include "extended.h"
 #include "fpu_control.h"
@@ -23,15 +23,11 @@ namespace {
 
 static_assert(sizeof(long double) >= 10, "the x87 format is the reference");
 
-#ifndef COMPOUND_DEFAULT_PAIRS
-#define COMPOUND_DEFAULT_PAIRS 10'000'000
-#endif
-
 long pairCount()
 {
     if (const char *text = std::getenv("COMPOUND_DIFFERENTIAL_PAIRS"))
         return std::strtol(text, nullptr, 10);
-    return COMPOUND_DEFAULT_PAIRS;
+    return 10'000'000;
 }
 
 long double hardware(Extended x)

@@ -4,6 +4,7 @@
 
 #include "fpu_control.h"
 #include "number_text.h"
+#include "power_of_ten_tables.h"
 #include "reference_model.h"
 #include "test_support.h"
 
@@ -371,6 +372,20 @@ TEST(ParseNumber, TablesUpTo10To27AreExact)
             exact *= 10; // exact below 2^64 · 2^k
         EXPECT_SAME_EXTENDED(scaleByPowerOfTen(1.0_x, k), exact) << "k=" << k;
     }
+}
+
+TEST(ParseNumber, EachTableEntryIsTheNearest80BitValueToItsPowerOfTen)
+{
+    // Exact big-integer conversions of "1eN", rounded once to nearest, ties to even.
+    auto expectNearest = [](Extended entry, int n) {
+        EXPECT_SAME_EXTENDED(entry, exact::fromLiteral("1e" + std::to_string(n))) << "10^" << n;
+    };
+    for (int j = 0; j < 32; ++j)
+        expectNearest(powersUpTo31[j], j);
+    for (int j = 1; j < 16; ++j)
+        expectNearest(powersOf32[j], 32 * j);
+    for (int j = 1; j < 10; ++j)
+        expectNearest(powersOf512[j], 512 * j);
 }
 
 // --- the caller's floating-point state -------------------------------------------------------
