@@ -64,24 +64,38 @@ std::optional<ExtendedFormat> settledRounding(
     return std::nullopt;
 }
 
+/// The first term of a Horner scheme over t^k c_k (0 <= t < 2^-shrink per power) whose tail,
+/// the terms from this one on, may run in a single word of 64 fraction bits: the tail's error,
+/// below 3 · 2^-64 (each step's coefficient and product each truncated, below 2^-64 apiece, and
+/// t's top word within 2^-64 of t), reaches the result times t^k < 2^-(P - 58), below u / 20.
+constexpr int singleWordTailStart(int fractionBits, int shrink)
+{
+    return (fractionBits - 58 + shrink - 1) / shrink;
+}
+
 /// e^x for 2^-70 <= |x| < 11400.
 ///
-/// x = k ln 2 + r with 0 <= r < 1, and e^x = 2^k (e^(r / 2^8))^(2^8). The error bound, in u:
+/// x = k ln 2 + r with 0 <= r < 1, and e^x = 2^k (e^(r / 2^8))^(2^8). With T below for
+/// fixedProductShortfall<N>, the error bound, in u:
 /// - X = |x| truncated to P bits is within 1 u below; k ln 2 from the (P + 64)-bit ln 2 times
 ///   |k| < 2^15, truncated, is within 1.001 u below; so R = x - k ln 2 is within 1.001 u of r.
 /// - R' = R / 2^8 truncated is within 1 + 1.001 / 2^8 < 1.01 u of r' = r / 2^8 < 2^-8.
-/// - Horner's scheme over 1/k! (each within 1.001 u, 1 and 1 exact), each product truncated:
-///   each step adds below 2.001 u to R' times the previous error, so below 2.01 u in all. The
-///   series' remainder is below 1 u, and e^R' is within 1.02 u of e^r'. So Y0 is within 4.03 u
-///   of e^r' >= 1: a relative error d0 < 4.03 u.
-/// - Each squaring doubles the relative error and adds the truncation, below u relative as the
-///   values are at least 1: d(i+1) <= (2 + d(i)) d(i) + u. With every d below 2^-100 this gives
-///   d8 < 2^8 (4.03 + 1.01) u, and Y8 within 5.04 · 2^8 · e^r u < 2^12 u of e^r (e^r < e).
+/// - Horner's scheme over 1/k! (each within 1.001 u, 1 and 1 exact), its tail in one word
+///   (below u / 20), each product short by below T: each step adds below 1.001 + T to R' times
+///   the previous error, so below 1.004 (T + 1.001) + 0.05 in all. The series' remainder is
+///   below 1 u, and e^R' is within 1.02 u of e^r'. So Y0 is within 1.004 T + 3.08 u of
+///   e^r' >= 1: a relative error d0 below that.
+/// - Each squaring doubles the relative error and adds its shortfall, below T u relative as the
+///   values are at least 1: d(i+1) <= (2 + d(i)) d(i) + T u. With every d below 2^-100 this
+///   gives d8 < 2^8 (d0 + 1.01 T), and Y8 within 2^8 e (2.02 T + 3.08) u < 2^8 (5.5 T + 8.4) u
+///   of e^r (e^r < e); 2^8 · 8 (N + 2) u bounds it.
 template<std::size_t N>
 std::optional<ExtendedFormat> expAt(Unpacked x, bool settle)
 {
     constexpr int fractionBits = 64 * (N - 1);
-    constexpr std::uint64_t errorBound = std::uint64_t{1} << (expHalvings + 4);
+    constexpr std::uint64_t errorBound = (std::uint64_t{8} * (N + 2)) << expHalvings;
+    constexpr int terms = LogExpConstants<N>::expTerms;
+    constexpr int tailStart = singleWordTailStart(fractionBits, expHalvings);
     const LogExpConstants<N> &constants = logExpConstants<N>();
 
     WideUnsigned<N> magnitude = wideFromWord<N>(x.significand);
@@ -111,8 +125,20 @@ std::optional<ExtendedFormat> expAt(Unpacked x, bool settle)
     }
 
     const WideUnsigned<N> reduced = shiftedRight(r, expHalvings);
-    WideUnsigned<N> y = constants.inverseFactorial[LogExpConstants<N>::expTerms];
-    for (int term = LogExpConstants<N>::expTerms; term-- > 0;) {
+    WideUnsigned<N> y{};
+    int term = terms - 1; // the next coefficient to take
+    if constexpr (tailStart <= terms) {
+        // Below 1/2 from the term 2 on, so the tail lives in the top fraction word.
+        const std::uint64_t t = reduced[N - 2];
+        std::uint64_t tail = constants.inverseFactorial[terms][N - 2];
+        for (; term >= tailStart; --term)
+            tail = constants.inverseFactorial[static_cast<std::size_t>(term)][N - 2]
+                + multiplyWords(t, tail).high;
+        y[N - 2] = tail;
+    } else {
+        y = constants.inverseFactorial[terms];
+    }
+    for (; term >= 0; --term) {
         y = multipliedFixed(reduced, y);
         addTo(y, constants.inverseFactorial[static_cast<std::size_t>(term)]);
     }
@@ -126,19 +152,24 @@ std::optional<ExtendedFormat> expAt(Unpacked x, bool settle)
 /// x = y 2^E with y in [1, 2); j the seven bits of y after the point; z = y R_j / 256 - 1,
 /// exact, |z| < 2^-7. ln x = E ln 2 + ln(256 / R_j) + ln(1 + z), with 2^E and the table entry
 /// shifted by one halving from logFirstHalvedEntry on. p = ln(1 + z) / z by Horner's scheme:
-/// the 1/k within 1 u (1 exact), each product truncated, so each step adds below 2 u to |z|
-/// times the previous error, 2.02 u in all, and the series' remainder is below 0.5 u:
-/// p within 2.52 u. The error bound, in u:
+/// the 1/k within 1 u (1 exact), the tail in one word (below u / 20), each product short by
+/// below T = fixedProductShortfall<N>, so each step adds below T + 1 to |z| times the previous
+/// error, 1.008 (T + 1) + 0.05 in all, and the series' remainder is below 0.5 u: p within
+/// 1.008 T + 1.56 u. The error bound, in u:
 /// - near 1 (E' = 0 with the exact entries j = 0 or 127), z = ±w 2^-t with w in [1, 2) and the
-///   result is w p 2^-t: w p truncated is within 2 · 2.52 + 1 < 7 u of w ln(1+z)/z, so the
-///   bound is relative however small ln x is.
+///   result is w p 2^-t: w p, short by below T, is within 2 (1.008 T + 1.56) + T < 3.02 T + 3.12
+///   u of w ln(1+z)/z, below 4 N + 4 u; so the bound is relative however small ln x is.
 /// - elsewhere, E' ln 2 (|E'| < 2^15, from the (P + 64)-bit ln 2) and the table entry are each
-///   within 1.001 u, |z| p truncated within 2^-7 · 2.52 + 1 < 1.02 u: the sum within 4 u.
-///   There |ln x| >= ln(1 + 2^-8) > 2^-9, so the bound is still below 2^-(P-11) relative.
+///   within 1.001 u, |z| p within 2^-7 (1.008 T + 1.56) + T: the sum within 1.008 T + 2.02 u,
+///   below N + 3 u. There |ln x| >= ln(1 + 2^-8) > 2^-9, so the bound is below 2^-(P-14) relative.
 template<std::size_t N>
 std::optional<ExtendedFormat> logAt(Unpacked x, bool settle)
 {
     constexpr int fractionBits = 64 * (N - 1);
+    constexpr int terms = LogExpConstants<N>::logTerms;
+    // The error in the Horner value of term k reaches p times |z|^(k-1), so the tail's start is
+    // one past the one-word bound's for |z| < 2^-7.
+    constexpr int tailStart = singleWordTailStart(fractionBits, 7) + 1;
     const LogExpConstants<N> &constants = logExpConstants<N>();
 
     const int j = static_cast<int>((x.significand >> 56) & 0x7F);
@@ -162,8 +193,22 @@ std::optional<ExtendedFormat> logAt(Unpacked x, bool settle)
     }
     z = shiftedLeft(z, fractionBits - 71);
 
-    WideUnsigned<N> p = constants.inverse[LogExpConstants<N>::logTerms];
-    for (int term = LogExpConstants<N>::logTerms; term-- > 1;) {
+    WideUnsigned<N> p{};
+    int term = terms - 1; // the next coefficient to take
+    if constexpr (tailStart <= terms) {
+        // Each value of the tail lies in (0, 1/2), so in the top fraction word.
+        const std::uint64_t zWord = z[N - 2];
+        std::uint64_t tail = constants.inverse[terms][N - 2];
+        for (; term >= tailStart; --term) {
+            const std::uint64_t coefficient = constants.inverse[static_cast<std::size_t>(term)][N - 2];
+            const std::uint64_t product = multiplyWords(zWord, tail).high;
+            tail = zNegative ? coefficient + product : coefficient - product;
+        }
+        p[N - 2] = tail;
+    } else {
+        p = constants.inverse[terms];
+    }
+    for (; term >= 1; --term) {
         const WideUnsigned<N> zp = multipliedFixed(z, p);
         p = constants.inverse[static_cast<std::size_t>(term)];
         if (zNegative)
@@ -175,7 +220,7 @@ std::optional<ExtendedFormat> logAt(Unpacked x, bool settle)
     if (exponent == 0 && (j == 0 || j == logTableSize - 1)) {
         const int shift = fractionBits + 1 - bitLength(z);
         const WideUnsigned<N> w = shiftedLeft(z, shift);
-        return settledRounding(zNegative, multipliedFixed(w, p), 7, -shift - fractionBits, settle);
+        return settledRounding(zNegative, multipliedFixed(w, p), 4 * N + 4, -shift - fractionBits, settle);
     }
 
     WideUnsigned<N> sum{};
@@ -196,7 +241,7 @@ std::optional<ExtendedFormat> logAt(Unpacked x, bool settle)
     else
         addTo(sum, logOnePlusZ);
     const bool negative = topBitSet(sum);
-    return settledRounding(negative, negative ? negated(sum) : sum, 4, -fractionBits, settle);
+    return settledRounding(negative, negative ? negated(sum) : sum, N + 3, -fractionBits, settle);
 }
 
 template<typename Evaluation>

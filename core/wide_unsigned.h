@@ -227,17 +227,27 @@ WideUnsigned<N> dividedBySmall(const WideUnsigned<N> &a, std::uint32_t d)
     return result;
 }
 
-/// floor(a · b / 2^(64(N - 1))): the product of two fixed-point values with one integer word
-/// and N - 1 fraction words, truncated to the same format (the integer part must fit a word).
+/// The number of units of the last place by which multipliedFixed<N> may fall short of the
+/// exact product. It leaves out the partial products a[i] b[j] with i + j <= N - 3, whose high
+/// words lie below the result's lowest word: they would add below one unit for i + j = N - 3
+/// (N - 2 of them, each below 2^(64 (N - 1)) in the full product) and a vanishing share of one
+/// for the rest, so below N - 1 units in all; the truncation takes below 1 more.
+template<std::size_t N>
+inline constexpr int fixedProductShortfall = static_cast<int>(N);
+
+/// a · b / 2^(64(N - 1)) for fixed-point values with one integer word and N - 1 fraction words,
+/// in the same format: less than fixedProductShortfall<N> units of the last place below the
+/// exact product, never above it (the integer part must fit a word).
 template<std::size_t N>
 WideUnsigned<N> multipliedFixed(const WideUnsigned<N> &a, const WideUnsigned<N> &b)
 {
+    // Words of the full product; the words below N - 2 only gather carries, so stay unformed.
     std::array<std::uint64_t, 2 * N> product{};
     for (std::size_t i = 0; i < N; ++i) {
         if (a[i] == 0)
             continue;
         std::uint64_t carry = 0;
-        for (std::size_t j = 0; j < N; ++j) {
+        for (std::size_t j = i + 2 >= N ? 0 : N - 2 - i; j < N; ++j) {
             const WordProduct partial = multiplyWords(a[i], b[j]);
             const std::uint64_t low = partial.low + carry;
             std::uint64_t high = partial.high + (low < carry);

@@ -164,6 +164,14 @@ const RandomRange expRanges[] = {
     {"|x| in [1/2, 2)",
         [](std::mt19937_64 &random) { return randomWithExponent(random, -1, 0, random() & 1); }},
     {"near 0", [](std::mt19937_64 &random) { return randomWithExponent(random, -140, -60, random() & 1); }},
+    // e^x = 1 + x + x^2/2 + ... lies within about 2^-129 of the midpoint 1 + 2^-64 or 1 - 2^-65,
+    // beyond the first try's reach.
+    {"next to the midpoints beside 1",
+        [](std::mt19937_64 &random) {
+            const ExtendedFormat center = random() & 1 ? ExtendedFormat{0x3FBF, 0x8000000000000000u}
+                                                       : ExtendedFormat{0xBFBE, 0x8000000000000000u};
+            return near(random, center, 24);
+        }},
     {"tiny and subnormal",
         [](std::mt19937_64 &random) { return randomWithExponent(random, -16445, -60, random() & 1); }},
     {"the overflow end, 16384 ln 2", // 0x400C:B17217F7D1CF79AC
