@@ -75,27 +75,26 @@ constexpr int singleWordTailStart(int fractionBits, int shrink)
 
 /// e^x for 2^-70 <= |x| < 11400.
 ///
-/// x = k ln 2 + r with 0 <= r < 1, and e^x = 2^k (e^(r / 2^8))^(2^8). With T below for
-/// fixedProductShortfall<N>, the error bound, in u:
+/// x = k ln 2 + r with 0 <= r < 1, r = j / 64 + t with 0 <= t < 1/64, and
+/// e^x = 2^k e^(j / 64) e^t. With T below for fixedProductShortfall<N>, the error bound, in u:
 /// - X = |x| truncated to P bits is within 1 u below; k ln 2 from the (P + 64)-bit ln 2 times
-///   |k| < 2^15, truncated, is within 1.001 u below; so R = x - k ln 2 is within 1.001 u of r.
-/// - R' = R / 2^8 truncated is within 1 + 1.001 / 2^8 < 1.01 u of r' = r / 2^8 < 2^-8.
+///   |k| < 2^15, truncated, is within 1.001 u below; so R = x - k ln 2 is within 1.001 u of r,
+///   and t, R less its top six fraction bits, as near the exact r - j / 64.
 /// - Horner's scheme over 1/k! (each within 1.001 u, 1 and 1 exact), its tail in one word
-///   (below u / 20), each product short by below T: each step adds below 1.001 + T to R' times
-///   the previous error, so below 1.004 (T + 1.001) + 0.05 in all. The series' remainder is
-///   below 1 u, and e^R' is within 1.02 u of e^r'. So Y0 is within 1.004 T + 3.08 u of
-///   e^r' >= 1: a relative error d0 below that.
-/// - Each squaring doubles the relative error and adds its shortfall, below T u relative as the
-///   values are at least 1: d(i+1) <= (2 + d(i)) d(i) + T u. With every d below 2^-100 this
-///   gives d8 < 2^8 (d0 + 1.01 T), and Y8 within 2^8 e (2.02 T + 3.08) u < 2^8 (5.5 T + 8.4) u
-///   of e^r (e^r < e); 2^8 · 8 (N + 2) u bounds it.
+///   (below u / 20), each product short by below T: each step adds below 1.001 + T to t times
+///   the previous error, so below 1.016 (T + 1.001) + 0.05 in all. The series' remainder is
+///   below 1 u, and the error in t moves e^t by below 1.03 u. So Y is within 1.016 T + 3.1 u
+///   of e^t >= 1, and so relatively.
+/// - e^(j / 64) >= 1 is within 1.001 u below, and the product short by below T u, relatively
+///   below T u as it is at least 1: all in all the relative error is below 2.02 T + 4.11 u, the
+///   absolute one (e^r < e) below 5.5 T + 11.2 u, and 6 N + 12 u bounds it.
 template<std::size_t N>
 std::optional<ExtendedFormat> expAt(Unpacked x, bool settle)
 {
     constexpr int fractionBits = 64 * (N - 1);
-    constexpr std::uint64_t errorBound = (std::uint64_t{8} * (N + 2)) << expHalvings;
+    constexpr std::uint64_t errorBound = 6 * N + 12;
     constexpr int terms = LogExpConstants<N>::expTerms;
-    constexpr int tailStart = singleWordTailStart(fractionBits, expHalvings);
+    constexpr int tailStart = singleWordTailStart(fractionBits, expTableBits);
     const LogExpConstants<N> &constants = logExpConstants<N>();
 
     WideUnsigned<N> magnitude = wideFromWord<N>(x.significand);
@@ -124,26 +123,27 @@ std::optional<ExtendedFormat> expAt(Unpacked x, bool settle)
             break;
     }
 
-    const WideUnsigned<N> reduced = shiftedRight(r, expHalvings);
+    const auto j = static_cast<std::size_t>(r[N - 2] >> (64 - expTableBits));
+    WideUnsigned<N> t = r;
+    t[N - 2] &= ~std::uint64_t{0} >> expTableBits;
     WideUnsigned<N> y{};
     int term = terms - 1; // the next coefficient to take
     if constexpr (tailStart <= terms) {
         // Below 1/2 from the term 2 on, so the tail lives in the top fraction word.
-        const std::uint64_t t = reduced[N - 2];
+        const std::uint64_t tWord = t[N - 2];
         std::uint64_t tail = constants.inverseFactorial[terms][N - 2];
         for (; term >= tailStart; --term)
             tail = constants.inverseFactorial[static_cast<std::size_t>(term)][N - 2]
-                + multiplyWords(t, tail).high;
+                + multiplyWords(tWord, tail).high;
         y[N - 2] = tail;
     } else {
         y = constants.inverseFactorial[terms];
     }
     for (; term >= 0; --term) {
-        y = multipliedFixed(reduced, y);
+        y = multipliedFixed(t, y);
         addTo(y, constants.inverseFactorial[static_cast<std::size_t>(term)]);
     }
-    for (int i = 0; i < expHalvings; ++i)
-        y = multipliedFixed(y, y);
+    y = multipliedFixed(constants.expTable[j], y);
     return settledRounding(false, y, errorBound, static_cast<int>(k) - fractionBits, settle);
 }
 

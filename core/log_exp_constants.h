@@ -13,8 +13,10 @@
 // same bits on every processor. Every constant is truncated, so it lies within 1.001 u below the
 // true value (each one's bound is given where it is made).
 
-/// The e^x kernel evaluates e^(r / 2^8) and squares it 8 times.
-inline constexpr int expHalvings = 8;
+/// The e^x kernel takes its reduced argument r in [0, 1) apart as j / 64 + t, 0 <= t < 1/64,
+/// and multiplies e^t by a table entry e^(j / 64).
+inline constexpr int expTableBits = 6;
+inline constexpr int expTableSize = 1 << expTableBits;
 
 /// The ln kernel's reductions: for a significand y in [1, 2) whose seven bits after the leading
 /// one are j, y · R_j / 256 lies within 2^-7 of 1 (R_j rounds 256 / (1 + (j + 1/2) / 128)),
@@ -34,15 +36,15 @@ constexpr std::uint32_t logReciprocalNumerator(int j)
 /// below 1 is not the difference of two close values either: R_127 = 128 makes the last one exact.
 inline constexpr int logFirstHalvedEntry = 53;
 
-/// The number of Taylor terms after which e^t, 0 <= t < 2^-8, has a remainder below 2^-P:
+/// The number of Taylor terms after which e^t, 0 <= t < 2^-6, has a remainder below 2^-P:
 /// the remainder after the term t^n / n! is at most 2 t^(n+1) / (n+1)!, which is below
-/// 2^-P once 8 (n+1) + log2((n+1)!) >= P + 1 (log2 of the factorial taken from below).
+/// 2^-P once 6 (n+1) + log2((n+1)!) >= P + 1 (log2 of the factorial taken from below).
 constexpr int expTermCount(int fractionBits)
 {
-    int bits = 0;
+    int factorialBits = 0;
     for (int n = 1;; ++n) {
-        bits += expHalvings + std::bit_width(static_cast<unsigned>(n + 1)) - 1;
-        if (bits >= fractionBits + 1)
+        factorialBits += std::bit_width(static_cast<unsigned>(n + 1)) - 1;
+        if (expTableBits * (n + 1) + factorialBits >= fractionBits + 1)
             return n;
     }
 }
@@ -78,6 +80,22 @@ WideUnsigned<M> twiceInverseHyperbolicTangent(std::uint32_t a, std::uint32_t b)
     return shiftedLeft(sum, 1);
 }
 
+/// e^(j / 64) for j < 64, with M - 1 fraction words, by its Taylor series: each term comes from
+/// the one before times j / (64 k), truncated, so stays within 2 units of the last place; with
+/// at most 64 (M - 1) terms and the neglected tail the sum lies within 2^-(64 (M - 1) - 12)
+/// below the true value for M <= 40.
+template<std::size_t M>
+WideUnsigned<M> exponentialOfSixtyFourths(std::uint32_t j)
+{
+    WideUnsigned<M> term = fixedOne<M>();
+    WideUnsigned<M> sum = term;
+    for (std::uint32_t k = 1; bitLength(term) != 0; ++k) {
+        term = dividedBySmall(multipliedByWord(term, j), expTableSize * k);
+        addTo(sum, term);
+    }
+    return sum;
+}
+
 template<std::size_t N>
 struct LogExpConstants
 {
@@ -92,6 +110,8 @@ struct LogExpConstants
     /// |ln 2^h - ln(R_j / 256)|, h = 1 from logFirstHalvedEntry on and 0 before: the amount
     /// added to ln y (subtracted from the halved entries on) by the reduction; within 1.001 u below.
     std::array<WideUnsigned<N>, logTableSize> logTable{};
+    /// e^(j / 64), j = 0..63, within 1.001 u below (1 exact).
+    std::array<WideUnsigned<N>, expTableSize> expTable{};
     /// 1 / k!, k = 0..expTerms, within 1.001 u below (1 and 1 exact).
     std::array<WideUnsigned<N>, expTerms + 1> inverseFactorial{};
     /// 1 / k, k = 0..logTerms, within 1 u below (1 / 1 exact; entry 0 unused).
@@ -115,6 +135,8 @@ LogExpConstants<N> computedLogExpConstants()
         constants.logTable[static_cast<std::size_t>(j)]
             = highWords<N>(twiceInverseHyperbolicTangent<N + 2>(a, base + r));
     }
+    for (std::uint32_t j = 0; j < expTableSize; ++j)
+        constants.expTable[j] = highWords<N>(exponentialOfSixtyFourths<N + 1>(j));
     // One guard word: each division adds below one of its last place, so 1/k! stays within two.
     WideUnsigned<N + 1> factorial = fixedOne<N + 1>();
     for (int k = 0; k <= LogExpConstants<N>::expTerms; ++k) {

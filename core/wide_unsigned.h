@@ -248,7 +248,8 @@ WideUnsigned<N> multipliedFixed(const WideUnsigned<N> &a, const WideUnsigned<N> 
             continue;
         std::uint64_t carry = 0;
         for (std::size_t j = i + 2 >= N ? 0 : N - 2 - i; j < N; ++j) {
-            const WordProduct partial = multiplyWords(a[i], b[j]);
+            // Values below 1 have a zero integer word; their products need no multiplication.
+            const WordProduct partial = b[j] == 0 ? WordProduct{0, 0} : multiplyWords(a[i], b[j]);
             const std::uint64_t low = partial.low + carry;
             std::uint64_t high = partial.high + (low < carry);
             const std::uint64_t sum = product[i + j] + low;

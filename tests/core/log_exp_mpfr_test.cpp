@@ -91,7 +91,7 @@ private:
 long samplesPerRow()
 {
     const char *text = std::getenv("LOG_EXP_MPFR_SAMPLES");
-    return text != nullptr ? std::atol(text) : 20000;
+    return text != nullptr ? std::atol(text) : 50000;
 }
 
 using Generator = std::function<ExtendedFormat(std::mt19937_64 &)>;
