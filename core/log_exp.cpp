@@ -149,49 +149,50 @@ std::optional<ExtendedFormat> expAt(Unpacked x, bool settle)
 
 /// ln x for a finite x > 0, x != 1.
 ///
-/// x = y 2^E with y in [1, 2); j the seven bits of y after the point; z = y R_j / 256 - 1,
-/// exact, |z| < 2^-7. ln x = E ln 2 + ln(256 / R_j) + ln(1 + z), with 2^E and the table entry
-/// shifted by one halving from logFirstHalvedEntry on. p = ln(1 + z) / z by Horner's scheme:
-/// the 1/k within 1 u (1 exact), the tail in one word (below u / 20), each product short by
-/// below T = fixedProductShortfall<N>, so each step adds below T + 1 to |z| times the previous
-/// error, 1.008 (T + 1) + 0.05 in all, and the series' remainder is below 0.5 u: p within
-/// 1.008 T + 1.56 u. The error bound, in u:
-/// - near 1 (E' = 0 with the exact entries j = 0 or 127), z = ±w 2^-t with w in [1, 2) and the
-///   result is w p 2^-t: w p, short by below T, is within 2 (1.008 T + 1.56) + T < 3.02 T + 3.12
-///   u of w ln(1+z)/z, below 4 N + 4 u; so the bound is relative however small ln x is.
-/// - elsewhere, E' ln 2 (|E'| < 2^15, from the (P + 64)-bit ln 2) and the table entry are each
-///   within 1.001 u, |z| p within 2^-7 (1.008 T + 1.56) + T: the sum within 1.008 T + 2.02 u,
-///   below N + 3 u. There |ln x| >= ln(1 + 2^-8) > 2^-9, so the bound is below 2^-(P-14) relative.
+/// x = y 2^E with y in [1, 2); j the seven bits of y after the point; s = y R_j / 256, exact,
+/// within 2^-7 of 1; i the index of s's 2^-14 interval and 1 + z = s Q_i / 2^14, exact,
+/// |z| <= 2^-14. ln x = E ln 2 + ln(256 / R_j) + ln(2^14 / Q_i) + ln(1 + z), with 2^E and the
+/// first entry shifted by one halving from logFirstHalvedEntry on. p = ln(1 + z) / z by
+/// Horner's scheme: the 1/k within 1 u (1 exact), the tail in one word (below u / 20), each
+/// product short by below T = fixedProductShortfall<N>, so each step adds below T + 1 to |z|
+/// times the previous error, below T + 1.05 in all, and the series' remainder is below 0.5 u:
+/// p within T + 1.55 u. The error bound, in u:
+/// - near 1 (E' = 0 with the exact entries of both tables), z = ±w 2^-t with w in [1, 2) and
+///   the result is w p 2^-t: w p, short by below T, is within 2 (T + 1.55) + T u of
+///   w ln(1+z)/z, below 4 N + 4 u; so the bound is relative however small ln x is.
+/// - elsewhere, E' ln 2 (|E'| < 2^15, from the (P + 64)-bit ln 2) and the two table entries are
+///   each within 1.001 u, |z| p within 2^-14 (T + 1.55) + T: the sum within T + 3.01 u, below
+///   N + 4 u. There |ln x| > 2^-15, so the bound is below 2^-(P-20) relative.
 template<std::size_t N>
 std::optional<ExtendedFormat> logAt(Unpacked x, bool settle)
 {
     constexpr int fractionBits = 64 * (N - 1);
     constexpr int terms = LogExpConstants<N>::logTerms;
     // The error in the Horner value of term k reaches p times |z|^(k-1), so the tail's start is
-    // one past the one-word bound's for |z| < 2^-7.
-    constexpr int tailStart = singleWordTailStart(fractionBits, 7) + 1;
+    // one past the one-word bound's.
+    constexpr int tailStart = singleWordTailStart(fractionBits, logSeriesShrink) + 1;
     const LogExpConstants<N> &constants = logExpConstants<N>();
+    const WideUnsigned<N> one = fixedOne<N>();
 
     const int j = static_cast<int>((x.significand >> 56) & 0x7F);
     const bool halved = j >= logFirstHalvedEntry;
     const int exponent = halved ? x.exponent + 1 : x.exponent;
 
-    // y R_j / 256 = significand R_j / 2^71, so z 2^71 = significand R_j - 2^71, below 2^74.
+    // s = significand R_j / 2^71: the product, below 2^73, placed with its point at bit P.
     const WordProduct scaled = multiplyWords(x.significand, logReciprocalNumerator(j));
-    constexpr std::uint64_t twoTo71High = std::uint64_t{1} << 7;
-    const bool zNegative = scaled.high < twoTo71High;
-    WideUnsigned<N> z{};
-    if (zNegative) {
-        z[1] = twoTo71High;
-        WideUnsigned<N> product{};
-        product[0] = scaled.low;
-        product[1] = scaled.high;
-        subtractFrom(z, product);
-    } else {
-        z[0] = scaled.low;
-        z[1] = scaled.high - twoTo71High;
-    }
-    z = shiftedLeft(z, fractionBits - 71);
+    WideUnsigned<N> s{};
+    s[0] = scaled.low;
+    s[1] = scaled.high;
+    s = shiftedLeft(s, fractionBits - 71);
+
+    const int i = static_cast<int>((s[N - 1] << 14 | s[N - 2] >> 50) - logSecondTableOffset);
+    const std::uint32_t q = logSecondReciprocalNumerator(i);
+    // s Q_i / 2^14 is exact: s's lowest bit lies 71 - 14 bits above P's.
+    WideUnsigned<N> z = shiftedRight(multipliedByWord(s, q), 14);
+    subtractFrom(z, one);
+    const bool zNegative = topBitSet(z);
+    if (zNegative)
+        z = negated(z);
 
     WideUnsigned<N> p{};
     int term = terms - 1; // the next coefficient to take
@@ -217,7 +218,7 @@ std::optional<ExtendedFormat> logAt(Unpacked x, bool settle)
             subtractFrom(p, zp);
     }
 
-    if (exponent == 0 && (j == 0 || j == logTableSize - 1)) {
+    if (exponent == 0 && (j == 0 || j == logTableSize - 1) && logSecondEntryIsOne(i)) {
         const int shift = fractionBits + 1 - bitLength(z);
         const WideUnsigned<N> w = shiftedLeft(z, shift);
         return settledRounding(zNegative, multipliedFixed(w, p), 4 * N + 4, -shift - fractionBits, settle);
@@ -235,13 +236,17 @@ std::optional<ExtendedFormat> logAt(Unpacked x, bool settle)
         subtractFrom(sum, constants.logTable[static_cast<std::size_t>(j)]);
     else
         addTo(sum, constants.logTable[static_cast<std::size_t>(j)]);
+    if (q > (1u << 14))
+        subtractFrom(sum, constants.logSecondTable[static_cast<std::size_t>(i)]);
+    else
+        addTo(sum, constants.logSecondTable[static_cast<std::size_t>(i)]);
     const WideUnsigned<N> logOnePlusZ = multipliedFixed(z, p);
     if (zNegative)
         subtractFrom(sum, logOnePlusZ);
     else
         addTo(sum, logOnePlusZ);
     const bool negative = topBitSet(sum);
-    return settledRounding(negative, negative ? negated(sum) : sum, N + 3, -fractionBits, settle);
+    return settledRounding(negative, negative ? negated(sum) : sum, N + 4, -fractionBits, settle);
 }
 
 template<typename Evaluation>

@@ -32,6 +32,22 @@ constexpr std::uint32_t logReciprocalNumerator(int j)
     return (131072 + denominator) / (2 * denominator);
 }
 
+/// The second reduction: s = y R_j / 256 in (1 - 2^-7, 1 + 2^-7) with its 14 bits after the
+/// point taken from 1 - 2^-7 up as the index i, s Q_i / 2^14 lies within 2^-14 of 1 (Q_i rounds
+/// 2^14 over the middle of s's interval), with Q_i = 2^14 on either side of 1 so that near 1
+/// this reduction is exact too.
+inline constexpr int logSecondTableSize = 256;
+inline constexpr std::uint32_t logSecondTableOffset = (1 << 14) - 128; // (1 - 2^-7) 2^14
+constexpr bool logSecondEntryIsOne(int i) { return i == 127 || i == 128; }
+
+constexpr std::uint32_t logSecondReciprocalNumerator(int i)
+{
+    if (logSecondEntryIsOne(i))
+        return 1 << 14;
+    const std::uint32_t twiceMiddle = 2 * (logSecondTableOffset + static_cast<std::uint32_t>(i)) + 1;
+    return ((std::uint32_t{1} << 30) + twiceMiddle) / (2 * twiceMiddle);
+}
+
 /// Entries from here on reduce y / 2 in [1/sqrt 2, 1) rather than y, so that ln of a value just
 /// below 1 is not the difference of two close values either: R_127 = 128 makes the last one exact.
 inline constexpr int logFirstHalvedEntry = 53;
@@ -49,9 +65,11 @@ constexpr int expTermCount(int fractionBits)
     }
 }
 
-/// The number of terms of ln(1+z)/z = sum (-z)^(k-1) / k, k = 1..n, for |z| < 2^-7: the rest is
-/// below |z|^n / ((n+1)(1 - |z|)) < 2^-(P+1), half of u, once 7n >= P + 1.
-constexpr int logTermCount(int fractionBits) { return (fractionBits + 1 + 6) / 7; }
+/// The number of terms of ln(1+z)/z = sum (-z)^(k-1) / k, k = 1..n, for |z| <= 2^-14 (taken as
+/// below 2^-13): the rest is below |z|^n / ((n+1)(1 - |z|)) < 2^-(P+1), half of u, once
+/// 13n >= P + 1.
+inline constexpr int logSeriesShrink = 13;
+constexpr int logTermCount(int fractionBits) { return (fractionBits + 1 + logSeriesShrink - 1) / logSeriesShrink; }
 
 template<std::size_t N>
 WideUnsigned<N> fixedOne()
@@ -110,6 +128,8 @@ struct LogExpConstants
     /// |ln 2^h - ln(R_j / 256)|, h = 1 from logFirstHalvedEntry on and 0 before: the amount
     /// added to ln y (subtracted from the halved entries on) by the reduction; within 1.001 u below.
     std::array<WideUnsigned<N>, logTableSize> logTable{};
+    /// |ln(2^14 / Q_i)|, added to ln s where Q_i < 2^14 and subtracted where above; within 1.001 u.
+    std::array<WideUnsigned<N>, logSecondTableSize> logSecondTable{};
     /// e^(j / 64), j = 0..63, within 1.001 u below (1 exact).
     std::array<WideUnsigned<N>, expTableSize> expTable{};
     /// 1 / k!, k = 0..expTerms, within 1.001 u below (1 and 1 exact).
@@ -134,6 +154,13 @@ LogExpConstants<N> computedLogExpConstants()
         const std::uint32_t a = base > r ? base - r : r - base;
         constants.logTable[static_cast<std::size_t>(j)]
             = highWords<N>(twiceInverseHyperbolicTangent<N + 2>(a, base + r));
+    }
+    for (int i = 0; i < logSecondTableSize; ++i) {
+        const std::uint32_t q = logSecondReciprocalNumerator(i);
+        constexpr std::uint32_t one = 1 << 14;
+        const std::uint32_t a = one > q ? one - q : q - one;
+        constants.logSecondTable[static_cast<std::size_t>(i)]
+            = highWords<N>(twiceInverseHyperbolicTangent<N + 2>(a, one + q));
     }
     for (std::uint32_t j = 0; j < expTableSize; ++j)
         constants.expTable[j] = highWords<N>(exponentialOfSixtyFourths<N + 1>(j));
