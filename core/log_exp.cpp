@@ -29,8 +29,8 @@ struct Unpacked
 Unpacked unpacked(ExtendedFormat x)
 {
     const int field = x.signAndExponent & 0x7FFF;
-    Unpacked value{(x.signAndExponent & 0x8000) != 0, (field == 0 ? 1 : field) - extendedExponentBias,
-        x.significand};
+    Unpacked value { (x.signAndExponent & 0x8000) != 0,
+        (field == 0 ? 1 : field) - extendedExponentBias, x.significand };
     if (value.significand != 0) {
         const int shift = std::countl_zero(value.significand);
         value.significand <<= shift;
@@ -39,12 +39,21 @@ Unpacked unpacked(ExtendedFormat x)
     return value;
 }
 
-bool isInfinityOrNan(ExtendedFormat x) { return (x.signAndExponent & 0x7FFF) == 0x7FFF; }
-bool isNan(ExtendedFormat x) { return isInfinityOrNan(x) && (x.significand << 1) != 0; }
-ExtendedFormat quieted(ExtendedFormat nan) { return {nan.signAndExponent, nan.significand | 0xC000000000000000u}; }
+bool isInfinityOrNan(ExtendedFormat x)
+{
+    return (x.signAndExponent & 0x7FFF) == 0x7FFF;
+}
+bool isNan(ExtendedFormat x)
+{
+    return isInfinityOrNan(x) && (x.significand << 1) != 0;
+}
+ExtendedFormat quieted(ExtendedFormat nan)
+{
+    return { nan.signAndExponent, nan.significand | 0xC000000000000000u };
+}
 
-constexpr ExtendedFormat extendedOne{0x3FFF, 0x8000000000000000u};
-constexpr ExtendedFormat defaultNan{0xFFFF, 0xC000000000000000u};
+constexpr ExtendedFormat extendedOne { 0x3FFF, 0x8000000000000000u };
+constexpr ExtendedFormat defaultNan { 0xFFFF, 0xC000000000000000u };
 
 /// The rounding of value ± error · 2^scale when both ends round alike (or when `settle`, the
 /// last try, asks for the rounding of value itself).
@@ -88,8 +97,7 @@ constexpr int singleWordTailStart(int fractionBits, int shrink)
 /// - e^(j / 64) >= 1 is within 1.001 u below, and the product short by below T u, relatively
 ///   below T u as it is at least 1: all in all the relative error is below 2.02 T + 4.11 u, the
 ///   absolute one (e^r < e) below 5.5 T + 11.2 u, and 6 N + 12 u bounds it.
-template<std::size_t N>
-std::optional<ExtendedFormat> expAt(Unpacked x, bool settle)
+template<std::size_t N> std::optional<ExtendedFormat> expAt(Unpacked x, bool settle)
 {
     constexpr int fractionBits = 64 * (N - 1);
     constexpr std::uint64_t errorBound = 6 * N + 12;
@@ -108,7 +116,7 @@ std::optional<ExtendedFormat> expAt(Unpacked x, bool settle)
     const std::uint64_t magnitude16 = toQuarterWord >= 64 ? 0 : x.significand >> toQuarterWord;
     const auto kEstimate = static_cast<std::int64_t>((magnitude16 * 6196328019u) >> 48);
     std::int64_t k = x.negative ? -kEstimate - 1 : kEstimate;
-    WideUnsigned<N> r{};
+    WideUnsigned<N> r {};
     for (;;) {
         const auto kMagnitude = static_cast<std::uint64_t>(k < 0 ? -k : k);
         const WideUnsigned<N> kLn2
@@ -125,8 +133,8 @@ std::optional<ExtendedFormat> expAt(Unpacked x, bool settle)
 
     const auto j = static_cast<std::size_t>(r[N - 2] >> (64 - expTableBits));
     WideUnsigned<N> t = r;
-    t[N - 2] &= ~std::uint64_t{0} >> expTableBits;
-    WideUnsigned<N> y{};
+    t[N - 2] &= ~std::uint64_t { 0 } >> expTableBits;
+    WideUnsigned<N> y {};
     int term = terms - 1; // the next coefficient to take
     if constexpr (tailStart <= terms) {
         // Below 1/2 from the term 2 on, so the tail lives in the top fraction word.
@@ -163,8 +171,7 @@ std::optional<ExtendedFormat> expAt(Unpacked x, bool settle)
 /// - elsewhere, E' ln 2 (|E'| < 2^15, from the (P + 64)-bit ln 2) and the two table entries are
 ///   each within 1.001 u, |z| p within 2^-14 (T + 1.55) + T: the sum within T + 3.01 u, below
 ///   N + 4 u. There |ln x| > 2^-15, so the bound is below 2^-(P-20) relative.
-template<std::size_t N>
-std::optional<ExtendedFormat> logAt(Unpacked x, bool settle)
+template<std::size_t N> std::optional<ExtendedFormat> logAt(Unpacked x, bool settle)
 {
     constexpr int fractionBits = 64 * (N - 1);
     constexpr int terms = LogExpConstants<N>::logTerms;
@@ -180,7 +187,7 @@ std::optional<ExtendedFormat> logAt(Unpacked x, bool settle)
 
     // s = significand R_j / 2^71: the product, below 2^73, placed with its point at bit P.
     const WordProduct scaled = multiplyWords(x.significand, logReciprocalNumerator(j));
-    WideUnsigned<N> s{};
+    WideUnsigned<N> s {};
     s[0] = scaled.low;
     s[1] = scaled.high;
     s = shiftedLeft(s, fractionBits - 71);
@@ -194,14 +201,15 @@ std::optional<ExtendedFormat> logAt(Unpacked x, bool settle)
     if (zNegative)
         z = negated(z);
 
-    WideUnsigned<N> p{};
+    WideUnsigned<N> p {};
     int term = terms - 1; // the next coefficient to take
     if constexpr (tailStart <= terms) {
         // Each value of the tail lies in (0, 1/2), so in the top fraction word.
         const std::uint64_t zWord = z[N - 2];
         std::uint64_t tail = constants.inverse[terms][N - 2];
         for (; term >= tailStart; --term) {
-            const std::uint64_t coefficient = constants.inverse[static_cast<std::size_t>(term)][N - 2];
+            const std::uint64_t coefficient
+                = constants.inverse[static_cast<std::size_t>(term)][N - 2];
             const std::uint64_t product = multiplyWords(zWord, tail).high;
             tail = zNegative ? coefficient + product : coefficient - product;
         }
@@ -221,10 +229,11 @@ std::optional<ExtendedFormat> logAt(Unpacked x, bool settle)
     if (exponent == 0 && (j == 0 || j == logTableSize - 1) && logSecondEntryIsOne(i)) {
         const int shift = fractionBits + 1 - bitLength(z);
         const WideUnsigned<N> w = shiftedLeft(z, shift);
-        return settledRounding(zNegative, multipliedFixed(w, p), 4 * N + 4, -shift - fractionBits, settle);
+        return settledRounding(
+            zNegative, multipliedFixed(w, p), 4 * N + 4, -shift - fractionBits, settle);
     }
 
-    WideUnsigned<N> sum{};
+    WideUnsigned<N> sum {};
     const auto exponentMagnitude = static_cast<std::uint64_t>(exponent < 0 ? -exponent : exponent);
     const WideUnsigned<N> exponentLn2
         = highWords<N>(multipliedByWord(constants.ln2Extended, exponentMagnitude));
@@ -277,7 +286,7 @@ std::optional<ExtendedFormat> logWithoutEvaluation(ExtendedFormat x, Unpacked va
     if (isInfinityOrNan(x))
         return x;
     if (value.exponent == 0 && value.significand == 0x8000000000000000u)
-        return ExtendedFormat{0, 0};
+        return ExtendedFormat { 0, 0 };
     return std::nullopt;
 }
 
@@ -290,12 +299,12 @@ std::optional<ExtendedFormat> expWithoutEvaluation(ExtendedFormat x, Unpacked va
     if (isNan(x))
         return quieted(x);
     if (isInfinityOrNan(x))
-        return value.negative ? ExtendedFormat{0, 0} : x;
+        return value.negative ? ExtendedFormat { 0, 0 } : x;
     if (value.significand == 0 || value.exponent < -70)
         return extendedOne;
     const std::uint64_t limit = value.negative ? 11400 : 11357;
     if (value.exponent > 13 || (value.exponent == 13 && value.significand >= limit << 50))
-        return value.negative ? ExtendedFormat{0, 0} : extendedInfinity(false);
+        return value.negative ? ExtendedFormat { 0, 0 } : extendedInfinity(false);
     return std::nullopt;
 }
 
@@ -304,8 +313,8 @@ std::optional<ExtendedFormat> tryLog(ExtendedFormat x, int fractionBits, bool se
     const Unpacked value = unpacked(x);
     if (const auto known = logWithoutEvaluation(x, value))
         return known;
-    return atPrecision(fractionBits, settle,
-        [value]<std::size_t N>(bool last) { return logAt<N>(value, last); });
+    return atPrecision(
+        fractionBits, settle, [value]<std::size_t N>(bool last) { return logAt<N>(value, last); });
 }
 
 std::optional<ExtendedFormat> tryExp(ExtendedFormat x, int fractionBits, bool settle)
@@ -313,8 +322,8 @@ std::optional<ExtendedFormat> tryExp(ExtendedFormat x, int fractionBits, bool se
     const Unpacked value = unpacked(x);
     if (const auto known = expWithoutEvaluation(x, value))
         return known;
-    return atPrecision(fractionBits, settle,
-        [value]<std::size_t N>(bool last) { return expAt<N>(value, last); });
+    return atPrecision(
+        fractionBits, settle, [value]<std::size_t N>(bool last) { return expAt<N>(value, last); });
 }
 
 } // namespace

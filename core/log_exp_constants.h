@@ -38,14 +38,18 @@ constexpr std::uint32_t logReciprocalNumerator(int j)
 /// this reduction is exact too.
 inline constexpr int logSecondTableSize = 256;
 inline constexpr std::uint32_t logSecondTableOffset = (1 << 14) - 128; // (1 - 2^-7) 2^14
-constexpr bool logSecondEntryIsOne(int i) { return i == 127 || i == 128; }
+constexpr bool logSecondEntryIsOne(int i)
+{
+    return i == 127 || i == 128;
+}
 
 constexpr std::uint32_t logSecondReciprocalNumerator(int i)
 {
     if (logSecondEntryIsOne(i))
         return 1 << 14;
-    const std::uint32_t twiceMiddle = 2 * (logSecondTableOffset + static_cast<std::uint32_t>(i)) + 1;
-    return ((std::uint32_t{1} << 30) + twiceMiddle) / (2 * twiceMiddle);
+    const std::uint32_t twiceMiddle
+        = 2 * (logSecondTableOffset + static_cast<std::uint32_t>(i)) + 1;
+    return ((std::uint32_t { 1 } << 30) + twiceMiddle) / (2 * twiceMiddle);
 }
 
 /// Entries from here on reduce y / 2 in [1/sqrt 2, 1) rather than y, so that ln of a value just
@@ -69,12 +73,14 @@ constexpr int expTermCount(int fractionBits)
 /// below 2^-13): the rest is below |z|^n / ((n+1)(1 - |z|)) < 2^-(P+1), half of u, once
 /// 13n >= P + 1.
 inline constexpr int logSeriesShrink = 13;
-constexpr int logTermCount(int fractionBits) { return (fractionBits + 1 + logSeriesShrink - 1) / logSeriesShrink; }
-
-template<std::size_t N>
-WideUnsigned<N> fixedOne()
+constexpr int logTermCount(int fractionBits)
 {
-    WideUnsigned<N> one{};
+    return (fractionBits + 1 + logSeriesShrink - 1) / logSeriesShrink;
+}
+
+template<std::size_t N> WideUnsigned<N> fixedOne()
+{
+    WideUnsigned<N> one {};
     one[N - 1] = 1;
     return one;
 }
@@ -102,8 +108,7 @@ WideUnsigned<M> twiceInverseHyperbolicTangent(std::uint32_t a, std::uint32_t b)
 /// the one before times j / (64 k), truncated, so stays within 2 units of the last place; with
 /// at most 64 (M - 1) terms and the neglected tail the sum lies within 2^-(64 (M - 1) - 12)
 /// below the true value for M <= 40.
-template<std::size_t M>
-WideUnsigned<M> exponentialOfSixtyFourths(std::uint32_t j)
+template<std::size_t M> WideUnsigned<M> exponentialOfSixtyFourths(std::uint32_t j)
 {
     WideUnsigned<M> term = fixedOne<M>();
     WideUnsigned<M> sum = term;
@@ -114,32 +119,31 @@ WideUnsigned<M> exponentialOfSixtyFourths(std::uint32_t j)
     return sum;
 }
 
-template<std::size_t N>
-struct LogExpConstants
+template<std::size_t N> struct LogExpConstants
 {
     static constexpr int fractionBits = 64 * (N - 1);
     static constexpr int expTerms = expTermCount(fractionBits);
     static constexpr int logTerms = logTermCount(fractionBits);
 
     /// ln 2 with N fraction words (P + 64 bits), within 1.001 · 2^-(P+64) below ln 2.
-    WideUnsigned<N + 1> ln2Extended{};
+    WideUnsigned<N + 1> ln2Extended {};
     /// ln 2, within 1.001 u below.
-    WideUnsigned<N> ln2{};
+    WideUnsigned<N> ln2 {};
     /// |ln 2^h - ln(R_j / 256)|, h = 1 from logFirstHalvedEntry on and 0 before: the amount
-    /// added to ln y (subtracted from the halved entries on) by the reduction; within 1.001 u below.
-    std::array<WideUnsigned<N>, logTableSize> logTable{};
+    /// added to ln y (subtracted from the halved entries on) by the reduction; within 1.001 u
+    /// below.
+    std::array<WideUnsigned<N>, logTableSize> logTable {};
     /// |ln(2^14 / Q_i)|, added to ln s where Q_i < 2^14 and subtracted where above; within 1.001 u.
-    std::array<WideUnsigned<N>, logSecondTableSize> logSecondTable{};
+    std::array<WideUnsigned<N>, logSecondTableSize> logSecondTable {};
     /// e^(j / 64), j = 0..63, within 1.001 u below (1 exact).
-    std::array<WideUnsigned<N>, expTableSize> expTable{};
+    std::array<WideUnsigned<N>, expTableSize> expTable {};
     /// 1 / k!, k = 0..expTerms, within 1.001 u below (1 and 1 exact).
-    std::array<WideUnsigned<N>, expTerms + 1> inverseFactorial{};
+    std::array<WideUnsigned<N>, expTerms + 1> inverseFactorial {};
     /// 1 / k, k = 0..logTerms, within 1 u below (1 / 1 exact; entry 0 unused).
-    std::array<WideUnsigned<N>, logTerms + 1> inverse{};
+    std::array<WideUnsigned<N>, logTerms + 1> inverse {};
 };
 
-template<std::size_t N>
-LogExpConstants<N> computedLogExpConstants()
+template<std::size_t N> LogExpConstants<N> computedLogExpConstants()
 {
     LogExpConstants<N> constants;
     // Two guard words: ln 2 = 2 atanh(1/3) is within 2^-(P + 116) below, so each truncation
@@ -178,8 +182,7 @@ LogExpConstants<N> computedLogExpConstants()
 }
 
 /// The constants at N words, computed on the first call.
-template<std::size_t N>
-const LogExpConstants<N> &logExpConstants()
+template<std::size_t N> const LogExpConstants<N> &logExpConstants()
 {
     static const LogExpConstants<N> constants = computedLogExpConstants<N>();
     return constants;
