@@ -148,8 +148,7 @@ template<std::size_t N> std::optional<ExtendedFormat> expAt(Unpacked x, bool set
         y = constants.inverseFactorial[terms];
     }
     for (; term >= 0; --term) {
-        y = multipliedFixed(t, y);
-        addTo(y, constants.inverseFactorial[static_cast<std::size_t>(term)]);
+        y = multipliedFixed(t, y, constants.inverseFactorial[static_cast<std::size_t>(term)]);
     }
     y = multipliedFixed(constants.expTable[j], y);
     return settledRounding(false, y, errorBound, static_cast<int>(k) - fractionBits, settle);

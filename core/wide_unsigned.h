@@ -218,14 +218,18 @@ template<std::size_t N> WideUnsigned<N> dividedBySmall(const WideUnsigned<N> &a,
 /// for the rest, so below N - 1 units in all; the truncation takes below 1 more.
 template<std::size_t N> inline constexpr int fixedProductShortfall = static_cast<int>(N);
 
-/// a · b / 2^(64(N - 1)) for fixed-point values with one integer word and N - 1 fraction words,
-/// in the same format: less than fixedProductShortfall<N> units of the last place below the
-/// exact product, never above it (the integer part must fit a word).
+/// a · b / 2^(64(N - 1)) + addend for fixed-point values with one integer word and N - 1
+/// fraction words, in the same format: less than fixedProductShortfall<N> units of the last
+/// place below the exact value, never above it (the integer part must fit a word).
 template<std::size_t N>
-WideUnsigned<N> multipliedFixed(const WideUnsigned<N> &a, const WideUnsigned<N> &b)
+WideUnsigned<N> multipliedFixed(
+    const WideUnsigned<N> &a, const WideUnsigned<N> &b, const WideUnsigned<N> &addend = {})
 {
     // Words of the full product; the words below N - 2 only gather carries, so stay unformed.
+    // The addend, exact, starts off the result's words.
     std::array<std::uint64_t, 2 * N> product {};
+    for (std::size_t i = 0; i < N; ++i)
+        product[N - 1 + i] = addend[i];
     for (std::size_t i = 0; i < N; ++i) {
         if (a[i] == 0)
             continue;
@@ -241,7 +245,10 @@ WideUnsigned<N> multipliedFixed(const WideUnsigned<N> &a, const WideUnsigned<N> 
             product[i + j] = sum;
             carry = high;
         }
-        product[i + N] = carry;
+        for (std::size_t k = i + N; carry != 0 && k < 2 * N; ++k) {
+            product[k] += carry;
+            carry = product[k] < carry;
+        }
     }
     WideUnsigned<N> result {};
     for (std::size_t i = 0; i < N; ++i)
