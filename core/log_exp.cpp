@@ -74,9 +74,10 @@ std::optional<ExtendedFormat> settledRounding(
 }
 
 /// The first term of a Horner scheme over t^k c_k (0 <= t < 2^-shrink per power) whose tail,
-/// the terms from this one on, may run in a single word of 64 fraction bits: the tail's error,
-/// below 3 · 2^-64 (each step's coefficient and product each truncated, below 2^-64 apiece, and
-/// t's top word within 2^-64 of t), reaches the result times t^k < 2^-(P - 58), below u / 20.
+/// the terms from this one on, may run in a single word of 64 fraction bits: each step's
+/// coefficient and product are truncated, below 2^-64 apiece, and t's top word is within 2^-64
+/// of t, so the tail's error stays below 3 / (1 - t) · 2^-64 < 3.1 · 2^-64 and reaches the
+/// result times t^k < 2^-(P - 58): below u / 20.
 constexpr int singleWordTailStart(int fractionBits, int shrink)
 {
     return (fractionBits - 58 + shrink - 1) / shrink;
