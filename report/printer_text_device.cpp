@@ -6,30 +6,36 @@
 #include <QPageLayout>
 #include <QPagedPaintDevice>
 
-#include <algorithm>
 #include <cmath>
 
 namespace {
 
-/// The printable area of the canvas's device in whole device units. Qt rounds the area's corner
-/// and size to the nearest unit, so its last unit may reach a fraction of one past the area's
-/// edge (595 pt at 1200 dpi are 9916.67 units, and Qt's page is 9917 wide): only whole units
-/// inside the area are kept.
-QSize printableArea(const QPaintDevice &page)
+/// The printable area in device units: its top-left corner from the canvas's origin, and the
+/// whole units it holds.
+struct PrintableArea
+{
+    QPointF origin;
+    QSize size;
+};
+
+/// The printable area as the printer gives it, to a fraction of a device unit. Qt's own corner
+/// of it, where the canvas's origin lies, is rounded to whole points and then to whole units
+/// (an area from 18.5 pt starts at 19 pt), while the page layout keeps the printer's edges
+/// exact: the text is drawn from the exact corner, and only whole units inside the exact edges
+/// are laid out, so that no line reaches past them.
+PrintableArea printableArea(const QPaintDevice &page)
 {
     const auto *paged = dynamic_cast<const QPagedPaintDevice *>(&page);
     if (!paged)
-        return { page.width(), page.height() };
+        return { QPointF(), QSize(page.width(), page.height()) };
     const QPageLayout layout = paged->pageLayout();
-    const int dotsPerInch = page.logicalDpiX();
-    const QRect corner = layout.paintRectPixels(dotsPerInch);
+    const qreal scale = page.logicalDpiX() / 72.0;
+    const QRect rounded = layout.paintRectPixels(page.logicalDpiX());
     const QRectF exact = layout.paintRect(QPageLayout::Point);
-    // Whole units from the page's edge to the area's far edges; a hair of slack for exact edges.
-    const auto units = [dotsPerInch](qreal points) {
-        return int(std::floor(points * dotsPerInch / 72.0 + 1e-6));
-    };
-    return { std::min(page.width(), units(exact.right()) - corner.left()),
-        std::min(page.height(), units(exact.bottom()) - corner.top()) };
+    // Whole units within a length; a hair of slack for exact edges.
+    const auto units = [scale](qreal points) { return int(std::floor(points * scale + 1e-6)); };
+    return { exact.topLeft() * scale - QPointF(rounded.topLeft()),
+        QSize(units(exact.width()), units(exact.height())) };
 }
 
 } // namespace
@@ -43,9 +49,9 @@ int PrinterTextDevice::open()
 {
     printer_.beginDoc();
     QPainter &canvas = printer_.canvas();
-    // The painter's origin is the top-left of the printable area, in device units.
-    layout_.emplace(canvas.fontMetrics(), printableArea(*canvas.device()),
-        static_cast<PageSink &>(*this));
+    const PrintableArea area = printableArea(*canvas.device());
+    origin_ = area.origin;
+    layout_.emplace(canvas.fontMetrics(), area.size, static_cast<PageSink &>(*this));
     return 0;
 }
 
@@ -70,7 +76,8 @@ int PrinterTextDevice::close()
 void PrinterTextDevice::drawText(QPoint topLeft, const QString &text)
 {
     QPainter &canvas = printer_.canvas();
-    canvas.drawText(topLeft + QPoint(0, canvas.fontMetrics().ascent()), text);
+    canvas.drawText(
+        origin_ + QPointF(topLeft.x(), topLeft.y() + canvas.fontMetrics().ascent()), text);
 }
 
 void PrinterTextDevice::newPage()

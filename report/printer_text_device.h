@@ -3,6 +3,8 @@
 #include "text_device.h"
 #include "text_page_layout.h"
 
+#include <QPointF>
+
 #include <optional>
 
 class PrinterObject;
@@ -27,4 +29,5 @@ private:
 
     PrinterObject &printer_;
     std::optional<TextPageLayout> layout_;
+    QPointF origin_; ///< where the layout's top-left corner lies on the canvas
 };

@@ -42,16 +42,17 @@ deb=$(echo "$work"/${package}_*.deb)
 dpkg-deb --info "$deb"
 
 echo "== package relations"
-# dpkg-shlibdeps must have found the Qt libraries; the recommends are set by hand.
+# dpkg-shlibdeps must have found the Qt libraries; fonts-wine, the window's design face, and the
+# recommends are set by hand.
 depends=$(dpkg-deb --field "$deb" Depends)
-for library in libqt6gui6 libqt6widgets6 libqt6printsupport6 libc6; do
+for library in libqt6gui6 libqt6widgets6 libqt6printsupport6 libc6 fonts-wine; do
     if ! grep -Eq "(^|, )$library( |,|$)" <<<"$depends"; then
         echo "Depends lacks $library: $depends"
         exit 1
     fi
 done
 recommends=$(dpkg-deb --field "$deb" Recommends)
-if [ "$recommends" != "fonts-wine, cups | cups-client" ]; then
+if [ "$recommends" != "fonts-liberation2, cups | cups-client" ]; then
     echo "unexpected Recommends: $recommends"
     exit 1
 fi

@@ -126,8 +126,10 @@ void EditField::paintEvent(QPaintEvent *)
     QStyleOptionFrame panel;
     view_.initStyleOption(&panel);
     style()->drawPrimitive(QStyle::PE_PanelLineEdit, &panel, &painter, this);
-    // The selection shows only while the field has the focus in the active window.
-    view_.paint(&painter, hasFocus() && isActiveWindow(), caretShown_);
+    // The selection shows only while the field has the focus in the active window; the caret also
+    // while text dragged from elsewhere hovers over the field.
+    view_.paint(&painter, (hasFocus() && isActiveWindow()) || dropCaretShown_,
+        caretShown_ || dropCaretShown_);
 }
 
 void EditField::startBlinking()

@@ -15,15 +15,15 @@ struct KeyCommand;
 
 /// The window's single-line text field: what QLineEdit gives a user (typing, selection by keys and
 /// mouse, Home/End and word moves, undo and redo, the clipboard and middle-click paste of the
-/// primary selection, dragging text out and in, the context menu, input methods, accessibility,
-/// a sunken frame in the window colour), with two differences of behaviour: the whole text is
-/// selected when the focus comes other than by a mouse click, and the selection is hidden while
-/// the field has no focus.
+/// primary selection, text dropped in from other programs, the context menu, input methods,
+/// accessibility, a sunken frame in the window colour), with two differences of behaviour: the
+/// whole text is selected when the focus comes other than by a mouse click, and the selection is
+/// hidden while the field has no focus.
 ///
 /// As QLineEdit keeps its editing state apart, the field is three parts: a TextModel holds the
 /// text, the caret, the selection and the undo history; a FieldView lays out and paints the
 /// stretch of text around what can be seen; this widget turns keys (through the table of
-/// key_bindings.cpp), input methods, the mouse, drags, the context menu and focus into calls on
+/// key_bindings.cpp), input methods, the mouse, drops, the context menu and focus into calls on
 /// the model and the view, and repaints and tells assistive technologies what the model reports.
 /// The accessible interface (edit_field_accessible.cpp) reads the model.
 ///
@@ -91,6 +91,7 @@ protected:
     void contextMenuEvent(QContextMenuEvent *event) override;
     void dragEnterEvent(QDragEnterEvent *event) override;
     void dragMoveEvent(QDragMoveEvent *event) override;
+    void dragLeaveEvent(QDragLeaveEvent *event) override;
     void dropEvent(QDropEvent *event) override;
     void focusInEvent(QFocusEvent *event) override;
     void focusOutEvent(QFocusEvent *event) override;
@@ -121,5 +122,6 @@ private:
     QBasicTimer tripleClickTimer_;
     QPoint tripleClickPoint_;
     QPoint pressPoint_; // where a mouse button last went down
-    bool dragPending_ = false; // pressed on the selection: a drag starts if the mouse moves
+    // Text dragged from another program hovers over the field: the caret shows where it would go.
+    bool dropCaretShown_ = false;
 };

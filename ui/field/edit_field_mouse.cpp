@@ -1,11 +1,10 @@
-// What a user does to an EditField with the mouse: clicks, selections, dragging text out and in,
-// and the context menu.
+// What a user does to an EditField with the mouse: clicks, selections, text dropped in from other
+// programs, and the context menu.
 
 #include "edit_field.h"
 
 #include <QApplication>
 #include <QContextMenuEvent>
-#include <QDrag>
 #include <QDropEvent>
 #include <QGuiApplication>
 #include <QInputMethod>
@@ -100,15 +99,9 @@ void EditField::mousePressEvent(QMouseEvent *event)
         selectAll();
         return;
     }
+    // As in a QLineEdit with its default settings, the selection is never dragged out: a press
+    // on it places the caret like any other, and a drag from there selects anew.
     const bool mark = event->modifiers() & Qt::ShiftModifier;
-    // A press on a selected character may start dragging the selection.
-    if (event->button() == Qt::LeftButton && !mark && hasSelectedText()) {
-        const int character = view_.characterAt(point);
-        if (character >= selectionStart() && character < selectionEnd()) {
-            dragPending_ = true;
-            return;
-        }
-    }
     int position = positionAt(point);
     // The place is taken in the text the composition leaves.
     if (!model_.preedit().isEmpty()) {
@@ -123,25 +116,6 @@ void EditField::mouseMoveEvent(QMouseEvent *event)
     if (!(event->buttons() & Qt::LeftButton))
         return;
     const QPoint point = event->position().toPoint();
-    if (dragPending_) {
-        if ((point - pressPoint_).manhattanLength() < QApplication::startDragDistance())
-            return;
-        dragPending_ = false;
-        if (!hasSelectedText())
-            return;
-        const int start = selectionStart();
-        const QString dragged = selectedText();
-        auto *drag = new QDrag(this);
-        auto *data = new QMimeData;
-        data->setText(dragged);
-        drag->setMimeData(data);
-        const Qt::DropAction action = drag->exec(Qt::CopyAction | Qt::MoveAction, Qt::MoveAction);
-        // Moved elsewhere: the text leaves this field. Moved within it, dropEvent did the work.
-        if (action == Qt::MoveAction && drag->target() != this
-            && model_.text().mid(start, dragged.size()) == dragged)
-            model_.replace(start, start + int(dragged.size()), QString());
-        return;
-    }
     // Dragged well above or below the line, the selection runs to the start or the end of the
     // text: the quick way to select all that lies before or after a place.
     const int threshold = QGuiApplication::styleHints()->mouseQuickSelectionThreshold();
@@ -158,17 +132,9 @@ void EditField::mouseMoveEvent(QMouseEvent *event)
 
 void EditField::mouseReleaseEvent(QMouseEvent *event)
 {
-    if (mouseOnPreedit(event)) {
-        dragPending_ = false;
+    if (mouseOnPreedit(event))
         return;
-    }
-    if (event->button() == Qt::LeftButton && dragPending_) {
-        // A click inside the selection that dragged nothing places the caret there, unless an
-        // edit took the selection away meanwhile.
-        dragPending_ = false;
-        if (hasSelectedText())
-            model_.moveCursor(positionAt(event->position().toPoint()), false);
-    } else if (event->button() == Qt::LeftButton) {
+    if (event->button() == Qt::LeftButton) {
         // What the press, the drag or a double or triple click selected.
         selectionChangedByUser();
     } else if (event->button() == Qt::MiddleButton
@@ -241,42 +207,45 @@ void EditField::contextMenuEvent(QContextMenuEvent *event)
 }
 
 // ---------------------------------------------------------------------------------------------
-// Text dragged in
+// Text dropped in
+
+// As on a QLineEdit with its default settings, text dragged from another program may be dropped:
+// while it hovers, the caret follows the pointer, and the selection goes; the drop types the text
+// there, line breaks and all, and leaves the caret after it with nothing selected. The focus stays
+// where it was.
 
 void EditField::dragEnterEvent(QDragEnterEvent *event)
 {
-    if (event->mimeData()->hasText())
-        event->acceptProposedAction();
+    dragMoveEvent(event);
 }
 
 void EditField::dragMoveEvent(QDragMoveEvent *event)
 {
-    if (!event->mimeData()->hasText())
+    // Plain text only: a file's address, which a QMimeData also offers as text, is refused.
+    if (!event->mimeData()->hasFormat(QStringLiteral("text/plain")))
         return;
-    // A drop inside the text being moved out of this field would go nowhere.
-    const int position = positionAt(event->position().toPoint());
-    if (event->source() == this && position > selectionStart() && position < selectionEnd())
-        event->ignore();
-    else
-        event->acceptProposedAction();
+    event->acceptProposedAction();
+    model_.moveCursor(positionAt(event->position().toPoint()), false);
+    dropCaretShown_ = true;
+    update();
+}
+
+void EditField::dragLeaveEvent(QDragLeaveEvent *)
+{
+    dropCaretShown_ = false;
+    update();
 }
 
 void EditField::dropEvent(QDropEvent *event)
 {
+    dropCaretShown_ = false;
     const QString dropped = event->mimeData()->text();
-    int position = positionAt(event->position().toPoint());
-    if (event->source() == this && event->dropAction() == Qt::MoveAction && hasSelectedText()) {
-        const int start = selectionStart();
-        const int end = selectionEnd();
-        if (position > start && position < end)
-            return;
-        model_.replace(start, end, QString());
-        if (position >= end)
-            position -= end - start;
+    if (dropped.isNull()) {
+        event->ignore();
+        update();
+        return;
     }
-    model_.moveCursor(position, false);
-    model_.replace(position, position, dropped);
-    setSelection(position, int(dropped.size()));
+    model_.moveCursor(positionAt(event->position().toPoint()), false);
     event->acceptProposedAction();
-    setFocus(Qt::MouseFocusReason);
+    model_.insert(dropped);
 }

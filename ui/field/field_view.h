@@ -45,11 +45,6 @@ public:
     {
         return positionAt(point, QTextLine::CursorBetweenCharacters);
     }
-    /// The character under `point`, in either direction of text; the text's size right of it.
-    int characterAt(const QPoint &point) const
-    {
-        return positionAt(point, QTextLine::CursorOnCharacter);
-    }
     /// Where `point` falls in the preedit, from 0 before its first character to its size after
     /// its last, or -1 off it or without one. As in QLineEdit, a point past the end of a line
     /// that ends with the preedit falls on it.

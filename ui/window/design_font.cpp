@@ -1,9 +1,14 @@
 #include "design_font.h"
 
+#include "design_face_fallback.h"
+
 #include <QFont>
 #include <QFontDatabase>
+#include <QFontInfo>
 #include <QFontMetrics>
 #include <QRawFont>
+
+#include <algorithm>
 
 namespace {
 
@@ -20,6 +25,19 @@ int roundedDivision(int numerator, int denominator)
 quint16 bigEndian16(const QByteArray &table, int offset)
 {
     return quint16((quint8(table[offset]) << 8) | quint8(table[offset + 1]));
+}
+
+// The design face, or where it is missing the face that stands in for it.
+const FallbackFace &shownFace()
+{
+    static const FallbackFace face = [] {
+        registerDesignFace();
+        const QString design = QStringLiteral("Tahoma");
+        if (QFontInfo(QFont(design)).family() == design)
+            return FallbackFace { design, 100 };
+        return chooseFallbackFace();
+    }();
+    return face;
 }
 
 } // namespace
@@ -42,9 +60,14 @@ int pixelsForPoints(int points)
     return roundedDivision(points * 96, 72);
 }
 
+QString shownFamily()
+{
+    return shownFace().family;
+}
+
 QFont designFont(int points, bool bold)
 {
-    QFont font(QStringLiteral("Tahoma"));
+    QFont font(shownFace().family);
     setFontPoints(font, points);
     font.setBold(bold);
     return font;
@@ -52,7 +75,8 @@ QFont designFont(int points, bool bold)
 
 void setFontPoints(QFont &font, int points)
 {
-    font.setPixelSize(pixelsForPoints(points));
+    font.setPixelSize(
+        std::max(1, roundedDivision(pixelsForPoints(points) * shownFace().percent, 100)));
 }
 
 int textHeight(const QFont &font)

@@ -320,10 +320,6 @@ const Intended intended[] = {
     { "Backspace with Ctrl and Alt, Meta or Shift removes nothing at the start of the text "
       "(QLineEdit removes the character after the caret)",
         "Backspace never removes what lies after the caret" },
-    { "a click inside the selection that drags nothing puts the caret where it was clicked (a "
-      "QLineEdit that can drag its selection out leaves the caret at the selection's end)",
-        "the caret goes where the user clicks, as in a QLineEdit that cannot drag and in other "
-        "text fields" },
     { "a preedit stays at the caret as the text is edited there, and goes when the whole text is "
       "set anew (QLineEdit leaves it where it was, draws its caret at the new place plus the "
       "preedit's caret, and hit-tests clicks against the old place until the input method sends "
@@ -350,11 +346,6 @@ const Intended intended[] = {
       "selected (QLineEdit removes nothing, but keeps the stretch as a selection, even beyond "
       "the text, which later typing, a paste or undo acts on)",
         "typing would then remove text the user never selected" },
-    { "a release on the preedit ends the click, and a drag from the selection that its press "
-      "may have begun (QLineEdit keeps that drag pending, and the next release, a triple click's "
-      "included, drops the selection)",
-        "a click ends where its button is let go; a later click's release is not to undo what "
-        "that click selected" },
     { "redo leaves the caret after what it gives back, with nothing selected (QLineEdit puts "
       "back the caret and selection of when the next step began, recorded one character late, "
       "even past the end of the text)",
@@ -425,7 +416,6 @@ public:
         field_->setGeometry(QRect(QPoint(40, 60), fieldSize));
         if constexpr (std::is_same_v<Field, QLineEdit>) {
             field_->setMaxLength(std::numeric_limits<int>::max());
-            field_->setDragEnabled(true);
         }
         field_->installEventFilter(&watch_);
         field_->show();
@@ -681,66 +671,7 @@ private:
         return backspaced ? undone + grown : undone;
     }
 
-    // Lets the left button go. A QLineEdit that can drag its selection out leaves a click into
-    // the selection that dragged nothing with the caret where it was: made to follow the field,
-    // which puts the caret at the click.
-    void release(const QPoint &point)
-    {
-        const bool selected = field_->hasSelectedText();
-        const bool composing = composes();
-        const bool onPreedit = composing && onPreeditAt(point.x());
-        QTest::mouseRelease(field_, Qt::LeftButton, {}, point);
-        if constexpr (std::is_same_v<Field, QLineEdit>) {
-            if (selected && !composing && !field_->hasSelectedText())
-                field_->setCursorPosition(field_->cursorPositionAt(point));
-            if (onPreedit)
-                endPendingDrag();
-        }
-    }
-
-    // Whether the QLineEdit takes a point at `x` for one on its preedit, its end included.
-    bool onPreeditAt(qreal x) const
-    {
-        const int offset = placeAt(x) - field_->cursorPosition();
-        return offset >= 0 && offset <= preedit_.size();
-    }
-
-    // A release on the preedit ends the click for the field; a QLineEdit, which hands it to the
-    // input method, keeps a drag from its selection pending, and the next release drops the
-    // selection. Ended by a release of its own off the preedit, which drops the selection only
-    // where a drag was pending: the selection, and the primary selection such a release copies
-    // it to, are put back, the preedit left as it is.
-    void endPendingDrag()
-    {
-        QLineEdit &line = *field_;
-        const bool selected = line.hasSelectedText();
-        const int cursor = line.cursorPosition();
-        const int start = line.selectionStart();
-        const int end = start + int(line.selectedText().size());
-        const int anchor = cursor == start ? end : start;
-        const qreal x = onPreeditAt(-1e6) ? 1e6 : -1e6;
-        if (onPreeditAt(x))
-            return;
-        QClipboard *clipboard = QGuiApplication::clipboard();
-        const QString primary = clipboard->text(QClipboard::Selection);
-        const QPointF outside(x, -100);
-        QMouseEvent release(QEvent::MouseButtonRelease, outside, line.mapToGlobal(outside),
-            Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
-        QApplication::sendEvent(&line, &release);
-        if (clipboard->supportsSelection() && clipboard->text(QClipboard::Selection) != primary)
-            clipboard->setText(primary, QClipboard::Selection);
-        if (!selected || line.hasSelectedText())
-            return;
-        // Set again as the input method sets a selection, which leaves the composition alone.
-        const int size = int(preedit_.size());
-        QList<QInputMethodEvent::Attribute> attributes {
-            { QInputMethodEvent::Cursor, size, 1 },
-            { QInputMethodEvent::TextFormat, 0, size, QTextCharFormat() },
-            { QInputMethodEvent::Selection, anchor, cursor - anchor, QVariant() },
-        };
-        QInputMethodEvent event(preedit_, attributes);
-        QApplication::sendEvent(&line, &event);
-    }
+    void release(const QPoint &point) { QTest::mouseRelease(field_, Qt::LeftButton, {}, point); }
 
     void perform(const Op &op, QString *menu)
     {

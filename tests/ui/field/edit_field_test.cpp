@@ -240,7 +240,6 @@ private Q_SLOTS:
     void inputMethodStretchPastTheEndSelectsNothing_data();
     void inputMethodStretchPastTheEndSelectsNothing();
     void contextMenuOffersTheEditingActions();
-    void droppedTextGoesWhereItFalls();
     void inputMethodComposesAndCommits();
     void inputMethodEventsDoWhatTheyDoInALineEdit_data();
     void inputMethodEventsDoWhatTheyDoInALineEdit();
@@ -580,7 +579,7 @@ void EditFieldTest::mouseSelectsAsInALineEdit_data()
         << words << MouseSteps { { S::DoubleClick, 5 }, { S::Move, 9 }, { S::Release, 9 } };
     QTest::newRow("a triple click selects all")
         << words << MouseSteps { { S::DoubleClick, 5 }, { S::Release, 5 }, { S::Click, 5 } };
-    // A press on a selected character may start a drag: the selection stays while it is down.
+    // A press on a selected character places the caret, as anywhere else.
     QTest::newRow("a press on the first selected character")
         << words << MouseSteps { { S::Click, 9 }, { S::ShiftClick, 4 }, { S::Press, 4 } };
     QTest::newRow("a press on the last selected character")
@@ -606,7 +605,6 @@ void EditFieldTest::mouseSelectsAsInALineEdit()
     QFETCH(QString, text);
     QFETCH(MouseSteps, steps);
     Pair pair;
-    pair.line_.setDragEnabled(true); // as the field, which drags its selection out
     QClipboard *clipboard = QGuiApplication::clipboard();
     const auto run = [&](auto &field) {
         if (clipboard->supportsSelection())
@@ -1218,25 +1216,6 @@ void EditFieldTest::contextMenuOffersTheEditingActions()
     QCOMPARE(pair.field_.text(), QString());
     pair.field_.undo();
     QCOMPARE(pair.field_.text(), QStringLiteral("12"));
-}
-
-void EditFieldTest::droppedTextGoesWhereItFalls()
-{
-    Pair pair;
-    pair.field_.setText(QStringLiteral("5000"));
-    QMimeData data;
-    data.setText(QStringLiteral("12"));
-    // The left edge of the text: before its first character.
-    const QPointF start(pair.field_.cursorRectAt(0).center());
-    QDragEnterEvent enter(start.toPoint(), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(&pair.field_, &enter);
-    QVERIFY(enter.isAccepted());
-    QDropEvent drop(start, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(&pair.field_, &drop);
-    QCOMPARE(pair.field_.text(), QStringLiteral("125000"));
-    QCOMPARE(pair.field_.selectedText(), QStringLiteral("12"));
-    pair.field_.undo();
-    QCOMPARE(pair.field_.text(), QStringLiteral("5000"));
 }
 
 void EditFieldTest::inputMethodComposesAndCommits()
