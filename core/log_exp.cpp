@@ -30,7 +30,7 @@ Unpacked unpacked(ExtendedFormat x)
 {
     const int field = x.signAndExponent & 0x7FFF;
     Unpacked value { (x.signAndExponent & 0x8000) != 0,
-        (field == 0 ? 1 : field) - extendedExponentBias, x.significand };
+        (field == 0 ? 1 : field) - Extended::exponentBias, x.significand };
     if (value.significand != 0) {
         const int shift = std::countl_zero(value.significand);
         value.significand <<= shift;
@@ -280,7 +280,7 @@ std::optional<ExtendedFormat> logWithoutEvaluation(ExtendedFormat x, Unpacked va
     if (isNan(x))
         return quieted(x);
     if (value.significand == 0)
-        return extendedInfinity(true);
+        return infinity(true).format();
     if (value.negative)
         return defaultNan;
     if (isInfinityOrNan(x))
@@ -304,7 +304,7 @@ std::optional<ExtendedFormat> expWithoutEvaluation(ExtendedFormat x, Unpacked va
         return extendedOne;
     const std::uint64_t limit = value.negative ? 11400 : 11357;
     if (value.exponent > 13 || (value.exponent == 13 && value.significand >= limit << 50))
-        return value.negative ? ExtendedFormat { 0, 0 } : extendedInfinity(false);
+        return value.negative ? ExtendedFormat { 0, 0 } : infinity(false).format();
     return std::nullopt;
 }
 
