@@ -12,9 +12,6 @@ root="$(cd "$(dirname "$0")/.." && pwd)"
 "$root/scripts/install-deps.sh" packages.txt packages-cross.txt || exit 1
 
 (($#)) || set -- aarch64 s390x
-# The text of ten million characters each row of this test builds takes minutes to read under
-# emulation; the native build (scripts/test.sh) runs it.
-native_only='ParseNumber.MillionsOfCharactersReadOrFailAsShortTextsDo'
 
 passed=0
 failed=0
@@ -31,15 +28,14 @@ run_program() {
     name="$(basename "$program")"
     log="$tmp/$processor-$name.log"
     emulator=("qemu-$processor" -L "/usr/$triplet")
-    local filter=(--gtest_filter="-$native_only")
-    if ! listed="$(timeout 120 "${emulator[@]}" "$program" --gtest_list_tests "${filter[@]}" 2>&1)"; then
+    if ! listed="$(timeout 120 "${emulator[@]}" "$program" --gtest_list_tests 2>&1)"; then
         flunk "$processor $name: could not list its tests"
         echo "$listed" | tail -n 20
         return
     fi
     # Test names are indented by two spaces under their suite's name.
     listed="$(grep -c '^  [^ ]' <<< "$listed")"
-    timeout 1200 "${emulator[@]}" "$program" "${filter[@]}" > "$log" 2>&1 || status=$?
+    timeout 1200 "${emulator[@]}" "$program" > "$log" 2>&1 || status=$?
     ok="$(grep -c '^\[       OK \] ' "$log")"
     passed=$((passed + ok))
     if ((listed == 0)); then
@@ -73,7 +69,7 @@ for processor in "$@"; do
     if ! { cmake -S "$root" -B "$build" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
         -DCOMPOUND_BUILD_GUI=OFF -DCOMPOUND_BUILD_BENCH=OFF && cmake --build "$build"; } > "$log" 2>&1; then
         flunk "$processor: the build"
-        grep -E '^FAILED:|error:' "$log" | head -n 40
+        grep -E '^FAILED:|error:|Error:' "$log" | head -n 40
         continue
     fi
     warnings="$(grep -c 'warning:' "$log")"
