@@ -36,7 +36,9 @@ run_program() {
     # Test names are indented by two spaces under their suite's name.
     listed="$(grep -c '^  [^ ]' <<< "$listed")"
     timeout 1200 "${emulator[@]}" "$program" > "$log" 2>&1 || status=$?
-    ok="$(grep -c '^\[       OK \] ' "$log")"
+    # gtest prints one such mark as each case passes; a case's own output without a final
+    # newline may stand before it on the line.
+    ok="$(grep -o '\[       OK \] [^ ]' "$log" | wc -l)"
     passed=$((passed + ok))
     if ((listed == 0)); then
         flunk "$processor $name: lists no test"
