@@ -46,6 +46,9 @@ echo "== fuzzing parse-number"
 echo "== the core on aarch64 and s390x (cross-built, under QEMU)"
 "$root/scripts/test-cross.sh"
 
+echo "== the arm64 Debian package, its window under QEMU"
+"$root/scripts/package-arm64.sh"
+
 if ((${#skipped[@]})); then
     echo "== skipped (they did not run)"
     printf '  %s\n' "${skipped[@]}"
