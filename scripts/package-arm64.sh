@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Cross-builds the whole program for 64-bit ARM against Debian's arm64 Qt (multiarch: the arm64
 # libraries installed beside the host's), makes its Debian package with CPack, and checks it:
-#   1. the package's Architecture field reads arm64;
+#   1. the package's Architecture field reads arm64, and lintian passes it as it does the
+#      native package;
 #   2. the program from the unpacked package, run under qemu-aarch64 on an X server of its own
 #      (Xvfb), shows its window "Compound interest";
 #   3. "Load test defaults" then "Calculate Total", clicked, give the worked example's figures,
@@ -32,8 +33,8 @@ install_arm64_packages() {
     local wanted=() missing=() package
     mapfile -t wanted < <(grep -v -e '^#' -e '^$' "$root/scripts/packages-arm64.txt")
     for package in "${wanted[@]}"; do
-        dpkg-query -W -f='${Status}' "$package:arm64" 2> /dev/null | grep -q 'install ok installed' \
-            || missing+=("$package:arm64")
+        dpkg-query -W -f='${Status}' "$package:arm64" 2> /dev/null \
+            | grep -q 'install ok installed' || missing+=("$package:arm64")
     done
     ((${#missing[@]})) || return 0
     echo "Installing: ${missing[*]}"
@@ -59,15 +60,20 @@ fi
 
 echo "== build"
 start=$SECONDS
+mkdir -p "$build"
 if ! { cmake -S "$root" -B "$build" -G Ninja \
     -DCMAKE_TOOLCHAIN_FILE="$root/scripts/cross/aarch64-linux-gnu.cmake" \
-    -DBUILD_TESTING=OFF -DCOMPOUND_BUILD_BENCH=OFF && cmake --build "$build"; } > "$build.log" 2>&1; then
+    -DBUILD_TESTING=OFF -DCOMPOUND_BUILD_BENCH=OFF && cmake --build "$build"; } \
+    > "$build.log" 2>&1; then
     grep -E '^FAILED:|error:|Error:' "$build.log" | head -n 40
     flunk "the arm64 build"
     finish
 fi
 warnings="$(grep -c 'warning:' "$build.log")"
-((warnings == 0)) || { grep -A3 'warning:' "$build.log" | head -n 40; flunk "the build printed $warnings warnings"; }
+if ((warnings)); then
+    grep -A3 'warning:' "$build.log" | head -n 40
+    flunk "the build printed $warnings warnings"
+fi
 echo "built in $((SECONDS - start)) s"
 
 echo "== package"
@@ -83,6 +89,18 @@ dpkg-deb --field "$deb"
 architecture="$(dpkg-deb --field "$deb" Architecture)"
 [ "$architecture" = arm64 ] && pass "the package's Architecture is arm64" \
     || flunk "the package's Architecture is \"$architecture\", expected arm64"
+# Held to Debian policy as the native package is (tests/delivery/package_lintian.sh). Lintian
+# warns on standard error when it runs as root; that is no finding.
+lintian_status=0
+lintian --fail-on error,warning --display-info --pedantic "$deb" > "$build/lintian.log" \
+    2> /dev/null || lintian_status=$?
+cat "$build/lintian.log"
+if ((lintian_status == 0)) && ! grep -Eq '^[EW]: |^I: .*(hardening-|binary-has-unneeded-section)' \
+    "$build/lintian.log"; then
+    pass "lintian finds no error, warning or missing hardening"
+else
+    flunk "lintian reports errors, warnings or missing hardening (exit code $lintian_status)"
+fi
 
 echo "== the window under qemu-aarch64"
 . "$root/tests/ui/xvfb_session.sh"
@@ -97,8 +115,8 @@ start_x_server 1024x768
 # The expected figures are written with a full stop.
 LC_ALL=en_US.UTF-8 QT_QPA_PLATFORM=xcb qemu-aarch64 -L / "$program" > "$session_work/app.log" 2>&1 &
 app=$!
-window="$(timeout 120 xdotool search --sync --onlyvisible --pid "$app" --name '^Compound interest$' \
-    | head -n 1)"
+window="$(timeout 120 xdotool search --sync --onlyvisible --pid "$app" \
+    --name '^Compound interest$' | head -n 1)"
 if [ -z "$window" ]; then
     cat "$session_work/app.log"
     flunk "the window \"Compound interest\" appeared within 2 minutes"

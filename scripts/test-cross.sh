@@ -69,7 +69,8 @@ for processor in "$@"; do
     start=$SECONDS
     log="$tmp/$processor-build.log"
     if ! { cmake -S "$root" -B "$build" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
-        -DCOMPOUND_BUILD_GUI=OFF -DCOMPOUND_BUILD_BENCH=OFF && cmake --build "$build"; } > "$log" 2>&1; then
+        -DCOMPOUND_BUILD_GUI=OFF -DCOMPOUND_BUILD_BENCH=OFF && cmake --build "$build"; } \
+        > "$log" 2>&1; then
         flunk "$processor: the build"
         grep -E '^FAILED:|error:|Error:' "$log" | head -n 40
         continue
@@ -84,7 +85,8 @@ for processor in "$@"; do
     echo "== $processor: tests under qemu-$processor"
     start=$SECONDS
     # The programs ctest knows for this build, each of which runs whole (tests/core/CMakeLists.txt).
-    mapfile -t programs < <(ctest --test-dir "$build" -N -L core | sed -n 's/^ *Test *#[0-9]*: *//p')
+    mapfile -t programs < <(ctest --test-dir "$build" -N -L core \
+        | sed -n 's/^ *Test *#[0-9]*: *//p')
     if ((${#programs[@]} == 0)); then
         flunk "$processor: ctest lists no test program"
         continue
