@@ -1,10 +1,12 @@
 // Benchmarks of the calculation core, each side by side with its C-library counterpart on the
 // same inputs: parse-number against strtold, fixed three-decimal text against
-// snprintf("%.3Lf"), general text against snprintf("%.15Lg"); and one whole "Calculate Total"
+// snprintf("%.3Lf"), general text against snprintf("%.15Lg"); one whole "Calculate Total"
 // and one "Calculate Interest %" on in-memory fields after "Load test defaults" (gathering,
-// arithmetic and texts). Each iteration handles every input of its set once.
+// arithmetic and texts); and one ln and one e^x as the solves call them. Each iteration handles
+// every input of its set once.
 
 #include "calculator_values.h"
+#include "checked_arithmetic.h"
 #include "memory_fields.h"
 #include "number_text.h"
 #include "regional_settings.h"
@@ -32,10 +34,28 @@ std::vector<std::u16string> asUtf16(const std::vector<std::string> &texts)
     return out;
 }
 
-// Figures as the solves produce them.
-const std::vector<long double> figures { 5851.5622131352666L, 851.5622131352666L, 787.5L,
-    4.4999990L, 5000.000123L, 3.5000000000000004L, 0.0625L, -1234.5678L, 12345678.9876L,
-    123456789012.5L, 0.00009L, 1.0L / 3.0L, 999999999999999.0L, 1e20L, -0.0004L, 0.0L };
+// Figures as the solves produce them: the core's values and the C library's long doubles,
+// both read from the same texts.
+const std::vector<std::string> figureTexts { "5851.5622131352666", "851.5622131352666", "787.5",
+    "4.4999990", "5000.000123", "3.5000000000000004", "0.0625", "-1234.5678", "12345678.9876",
+    "123456789012.5", "0.00009", "0.333333333333333333342", "999999999999999.0", "1e20",
+    "-0.0004", "0.0" };
+
+std::vector<Extended> extendedFigures()
+{
+    std::vector<Extended> out;
+    for (const auto &t : asUtf16(figureTexts))
+        out.push_back(parseNumber(t, RegionalSettings {}));
+    return out;
+}
+
+std::vector<long double> longDoubleFigures()
+{
+    std::vector<long double> out;
+    for (const auto &t : figureTexts)
+        out.push_back(std::strtold(t.c_str(), nullptr));
+    return out;
+}
 
 void BM_parseNumber(benchmark::State &state)
 {
@@ -60,8 +80,9 @@ BENCHMARK(BM_strtold);
 void BM_fixedText(benchmark::State &state)
 {
     const RegionalSettings settings;
+    const auto figures = extendedFigures();
     for (auto _ : state)
-        for (long double v : figures)
+        for (Extended v : figures)
             benchmark::DoNotOptimize(fixedText(v, settings));
     state.SetItemsProcessed(state.iterations() * static_cast<long>(figures.size()));
 }
@@ -70,6 +91,7 @@ BENCHMARK(BM_fixedText);
 void BM_snprintf_3Lf(benchmark::State &state)
 {
     char buffer[128];
+    const auto figures = longDoubleFigures();
     for (auto _ : state)
         for (long double v : figures) {
             benchmark::DoNotOptimize(std::snprintf(buffer, sizeof buffer, "%.3Lf", v));
@@ -82,8 +104,9 @@ BENCHMARK(BM_snprintf_3Lf);
 void BM_generalText(benchmark::State &state)
 {
     const RegionalSettings settings;
+    const auto figures = extendedFigures();
     for (auto _ : state)
-        for (long double v : figures)
+        for (Extended v : figures)
             benchmark::DoNotOptimize(generalText(v, settings));
     state.SetItemsProcessed(state.iterations() * static_cast<long>(figures.size()));
 }
@@ -92,6 +115,7 @@ BENCHMARK(BM_generalText);
 void BM_snprintf_15Lg(benchmark::State &state)
 {
     char buffer[128];
+    const auto figures = longDoubleFigures();
     for (auto _ : state)
         for (long double v : figures) {
             benchmark::DoNotOptimize(std::snprintf(buffer, sizeof buffer, "%.15Lg", v));
@@ -132,6 +156,23 @@ void BM_calculateInterestPercent(benchmark::State &state)
         state.SkipWithError("Calculate Interest % did not give the example's rate");
 }
 BENCHMARK(BM_calculateInterestPercent);
+
+// ln and e^x on the arguments of the example's solves: ln(1 + r/n), and its multiple n·t·L.
+void BM_naturalLog(benchmark::State &state)
+{
+    const Extended growth = 1 + Extended(0.035) / 12;
+    for (auto _ : state)
+        benchmark::DoNotOptimize(naturalLog(growth));
+}
+BENCHMARK(BM_naturalLog);
+
+void BM_exponential(benchmark::State &state)
+{
+    const Extended x = naturalLog(1 + Extended(0.035) / 12) * 12 * 4.5;
+    for (auto _ : state)
+        benchmark::DoNotOptimize(exponential(x));
+}
+BENCHMARK(BM_exponential);
 
 } // namespace
 

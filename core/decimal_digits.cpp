@@ -1,20 +1,18 @@
 #include "fpu_control.h"
 #include "number_text.h"
 
-#include <cmath>
 #include <cstdint>
 
 namespace {
 
-constexpr Extended tenToThe17 = 1e17L;
-constexpr Extended tenToThe18 = 1e18L;
+constexpr Extended tenToThe17 = 1e17; // both exact in a double
+constexpr Extended tenToThe18 = 1e18;
 
 // |v| scaled to 18 digits for the decimal exponent `exponent`, rounded to an integer, ties to
-// even: the rounding mode that ExtendedPrecisionScope holds. rint, not nearbyint, which saves
-// and restores the whole x87 environment on every call.
+// even.
 Extended scaledToEighteenDigits(Extended magnitude, int exponent)
 {
-    return std::rint(scaleByPowerOfTen(magnitude, 18 - exponent));
+    return rint(scaleByPowerOfTen(magnitude, 18 - exponent));
 }
 
 } // namespace
@@ -25,11 +23,11 @@ DecimalDigits decimalDigits(Extended v, int precision, int decimals)
     DecimalDigits result;
     if (v == 0)
         return result;
-    const Extended magnitude = std::fabs(v);
+    const Extended magnitude = fabs(v);
 
     // Estimate the decimal exponent from the binary one: 19728 / 65536 is just below log10(2).
     // The shift rounds towards minus infinity, also for negative products.
-    const int binaryExponent = std::ilogb(magnitude);
+    const int binaryExponent = ilogb(magnitude);
     int exponent = ((binaryExponent * 19728) >> 16) + 1;
 
     Extended s = scaledToEighteenDigits(magnitude, exponent);
@@ -39,13 +37,13 @@ DecimalDigits decimalDigits(Extended v, int precision, int decimals)
         s = scaledToEighteenDigits(magnitude, exponent);
     }
     if (s >= tenToThe18) {
-        s = std::rint(s / 10);
+        s = rint(s / 10);
         ++exponent;
     }
 
     // Eighteen digits, d1 never 0.
     char generated[19] = {};
-    auto integer = static_cast<std::uint64_t>(s);
+    std::uint64_t integer = toUint64(s);
     for (int i = 17; i >= 0; --i) {
         generated[i] = static_cast<char>('0' + integer % 10);
         integer /= 10;

@@ -2,12 +2,17 @@
 
 #include <cstdint>
 
-// The x87 environment every calculation runs in: 64-bit significand, round to nearest (ties to
-// even), all exceptions masked. Faults are found by explicit checks of each step's operands and
-// result (checked_arithmetic.h), so no trap is ever armed.
+// The x87 environment the program runs in: 64-bit significand, round to nearest (ties to even),
+// all exceptions masked. The calculator's own arithmetic (extended.h) is integer code and does
+// not depend on it, but on x86 the unit is still set up so that the program's other floating
+// point code and any library it calls find the environment they expect. Faults are found by
+// explicit checks of each step's operands and result (checked_arithmetic.h), so no trap is ever
+// armed. Where there is no x87 unit the functions below do nothing.
 
 /// Control word of the calculator's environment: precision control 11, rounding 00, all masked.
 constexpr std::uint16_t extendedControlWord = 0x037F;
+
+#if defined(__i386__) || defined(__x86_64__)
 
 /// Clears the x87 exception flags.
 inline void clearFloatingPointFlags()
@@ -61,3 +66,23 @@ inline std::uint16_t currentControlWord()
     asm volatile("fnstcw %0" : "=m"(word));
     return word;
 }
+
+#else
+
+inline void clearFloatingPointFlags() { }
+
+inline void loadArithmeticEnvironment() { }
+
+/// Nothing to hold where there is no x87 unit.
+class ExtendedPrecisionScope {
+public:
+    ExtendedPrecisionScope() { } // user-provided, so that a scope is not an unused variable
+    ~ExtendedPrecisionScope() { }
+    ExtendedPrecisionScope(const ExtendedPrecisionScope &) = delete;
+    ExtendedPrecisionScope &operator=(const ExtendedPrecisionScope &) = delete;
+};
+
+/// Without an x87 unit, the calculator's environment is the only one there is.
+inline std::uint16_t currentControlWord() { return extendedControlWord; }
+
+#endif

@@ -46,5 +46,5 @@ void BringInData(int ItemNo, CalculatorValues &values, CalculatorFields &fields,
     }
     // The rate was typed in percent. Dividing a double by 100 cannot fail.
     const ExtendedPrecisionScope precision;
-    values.InterestRate = static_cast<double>(static_cast<Extended>(values.InterestRate) / 100);
+    values.InterestRate = toDouble(Extended(values.InterestRate) / 100);
 }

@@ -2,7 +2,6 @@
 #include "fpu_control.h"
 #include "number_text.h"
 
-#include <cmath>
 #include <cstdint>
 
 namespace {
@@ -56,17 +55,16 @@ public:
                 return;
             }
             exact_ = false;
-            rounded_ = static_cast<Extended>(integer_);
+            rounded_ = integer_;
         }
-        // Once m has overflowed, infinity times 10 plus a digit is infinity again and raises no
-        // flag, so the steps change nothing; the processor takes a slow path on every one of
-        // them, which a text of millions of digits would feel for seconds.
-        if (std::isinf(rounded_))
+        // Once m has overflowed, infinity times 10 plus a digit is infinity again, so the steps
+        // change nothing; skipping them spares a text of millions of digits.
+        if (isinf(rounded_))
             return;
         rounded_ = rounded_ * 10;
         rounded_ = rounded_ + digit;
     }
-    Extended value() const { return exact_ ? static_cast<Extended>(integer_) : rounded_; }
+    Extended value() const { return exact_ ? Extended(integer_) : rounded_; }
 
 private:
     bool exact_ = true;
@@ -130,7 +128,7 @@ Extended parseNumber(std::u16string_view text, const RegionalSettings &settings)
     Extended value = scaleByPowerOfTen(m.value(), k <= -5120 ? -5120 : static_cast<int>(k));
     if (negative)
         value = -value;
-    if (std::isinf(m.value()) || std::isinf(value))
+    if (isinf(m.value()) || isinf(value))
         failConversion(text);
     return value;
 }

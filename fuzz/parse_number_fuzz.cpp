@@ -45,7 +45,7 @@ void mustReadBack(const std::u16string &figure, const RegionalSettings &settings
 {
     try {
         const Extended v = parseNumber(figure, settings);
-        if (!std::isfinite(v))
+        if (!isfinite(v))
             breach("a figure text read back as a non-finite value", source,
                 settings.decimalSeparator);
     } catch (...) {
@@ -73,12 +73,16 @@ void check(const std::u16string &text, char16_t separator)
     } catch (...) {
         breach("a failure other than EConvertError", text, separator);
     }
-    if (!std::isfinite(v))
+    if (!isfinite(v))
         breach("a non-finite value", text, separator);
     if (!model)
         breach("read a value where the reference fails", text, separator);
-    if (std::memcmp(&v, &*model, 10) != 0) {
-        std::fprintf(stderr, "got %.21Lg, reference %.21Lg\n", v, *model);
+    if (v.format() != model->format()) {
+        std::fprintf(stderr, "got %04X:%016llX, reference %04X:%016llX\n",
+            static_cast<unsigned>(v.format().signAndExponent),
+            static_cast<unsigned long long>(v.significand()),
+            static_cast<unsigned>(model->format().signAndExponent),
+            static_cast<unsigned long long>(model->significand()));
         breach("value differs from the reference", text, separator);
     }
     mustReadBack(fixedText(v, settings), settings, text);

@@ -26,7 +26,7 @@ TEST(BadInput, FractionZerosStillMultiplyTheAccumulator)
 TEST(BadInput, ThousandsOfExponentDigits)
 {
     // Leading zeros do not count towards 500: the exponent is 5.
-    EXPECT_EQ(parseNumber(u"1e" + std::u16string(100000, u'0') + u"5", fullStop), 100000.0L);
+    EXPECT_EQ(parseNumber(u"1e" + std::u16string(100000, u'0') + u"5", fullStop), 100000.0_x);
     // A digit left after the exponent reached 500 makes the text fail.
     EXPECT_TRUE(failsToParse(u"1e" + std::u16string(5000, u'9'), fullStop));
     EXPECT_TRUE(failsToParse(u"1e" + std::u16string(5000, u'+'), fullStop));
@@ -43,7 +43,7 @@ TEST(BadInput, LoneSurrogatesFailAndAppearInTheMessage)
         EXPECT_TRUE(failsToParse(text, fullStop));
     // A surrogate as the decimal separator setting is just another unit.
     const RegionalSettings odd = withSeparator(char16_t(0xD800));
-    EXPECT_EQ(parseNumber(u"1" + std::u16string(1, char16_t(0xD800)) + u"5", odd), 1.5L);
+    EXPECT_EQ(parseNumber(u"1" + std::u16string(1, char16_t(0xD800)) + u"5", odd), 1.5_x);
 }
 
 TEST(BadInput, NulCharactersFail)
@@ -54,13 +54,13 @@ TEST(BadInput, NulCharactersFail)
     for (const auto &text : texts)
         EXPECT_TRUE(failsToParse(text, fullStop));
     // NUL as the decimal separator setting is just another unit.
-    EXPECT_EQ(parseNumber(std::u16string(u"1\0" u"5", 3), withSeparator(u'\0')), 1.5L);
+    EXPECT_EQ(parseNumber(std::u16string(u"1\0" u"5", 3), withSeparator(u'\0')), 1.5_x);
 }
 
 TEST(BadInput, DigitsAtTheEdgeOfTheRange)
 {
     // 4932 zeros after a one is within the range; 4933 is not.
-    EXPECT_TRUE(std::isfinite(parseNumber(u"1" + std::u16string(4932, u'0'), fullStop)));
+    EXPECT_TRUE(isfinite(parseNumber(u"1" + std::u16string(4932, u'0'), fullStop)));
     EXPECT_TRUE(failsToParse(u"1" + std::u16string(4933, u'0'), fullStop));
     // Many digits then a large negative exponent: the accumulation alone already overflows.
     EXPECT_TRUE(failsToParse(u"1" + std::u16string(5000, u'0') + u"e-4999", fullStop));

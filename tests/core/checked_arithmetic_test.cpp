@@ -60,31 +60,28 @@ TEST_P(Step, MeetsItsFault)
     EXPECT_EQ(outcome(GetParam().step), expectedOutcome(GetParam().fault));
 }
 
-Extended at(Extended v)
-{
-    volatile Extended copy = v; // a run-time value, out of reach of constant folding
-    return copy;
-}
+/// An operand; the steps are ordinary functions, so nothing is folded at compile time.
+Extended at(Extended v) { return v; }
 
-const Extended maxExtended = LDBL_MAX;
+const Extended maxExtended = Extended::fromBits(0x7FFE, 0xFFFFFFFFFFFFFFFF);
 
 INSTANTIATE_TEST_SUITE_P(Faults, Step,
     ::testing::Values(
         StepCase { "1/0", [] { return divide(at(1), at(0)); }, Fault::zeroDivide },
         StepCase { "-1/0", [] { return divide(at(-1), at(0)); }, Fault::zeroDivide },
-        StepCase { "1/-0", [] { return divide(at(1), at(-0.0L)); }, Fault::zeroDivide },
+        StepCase { "1/-0", [] { return divide(at(1), at(-0.0_x)); }, Fault::zeroDivide },
         StepCase { "0/0", [] { return divide(at(0), at(0)); }, Fault::invalidOp },
-        StepCase { "-0/0", [] { return divide(at(-0.0L), at(0)); }, Fault::invalidOp },
-        StepCase { "0/-0", [] { return divide(at(0), at(-0.0L)); }, Fault::invalidOp },
+        StepCase { "-0/0", [] { return divide(at(-0.0_x), at(0)); }, Fault::invalidOp },
+        StepCase { "0/-0", [] { return divide(at(0), at(-0.0_x)); }, Fault::invalidOp },
         StepCase { "0/1", [] { return divide(at(0), at(1)); }, Fault::none },
-        StepCase { "max/0.5", [] { return divide(at(maxExtended), at(0.5L)); }, Fault::overflow },
-        StepCase { "1e4000/1e-4000", [] { return divide(at(1e4000L), at(1e-4000L)); },
+        StepCase { "max/0.5", [] { return divide(at(maxExtended), at(0.5_x)); }, Fault::overflow },
+        StepCase { "1e4000/1e-4000", [] { return divide(at(1e4000_x), at(1e-4000_x)); },
             Fault::overflow },
-        StepCase { "1e-4000/1e4000 underflows", [] { return divide(at(1e-4000L), at(1e4000L)); },
+        StepCase { "1e-4000/1e4000 underflows", [] { return divide(at(1e-4000_x), at(1e4000_x)); },
             Fault::none },
         StepCase { "max*2", [] { return multiply(at(maxExtended), at(2)); }, Fault::overflow },
         StepCase { "-max*2", [] { return multiply(at(-maxExtended), at(2)); }, Fault::overflow },
-        StepCase { "1e-4000*1e-4000 underflows", [] { return multiply(at(1e-4000L), at(1e-4000L)); },
+        StepCase { "1e-4000*1e-4000 underflows", [] { return multiply(at(1e-4000_x), at(1e-4000_x)); },
             Fault::none },
         StepCase { "max+max", [] { return add(at(maxExtended), at(maxExtended)); },
             Fault::overflow },
@@ -92,66 +89,66 @@ INSTANTIATE_TEST_SUITE_P(Faults, Step,
         StepCase { "-max-max", [] { return subtract(at(-maxExtended), at(maxExtended)); },
             Fault::overflow },
         StepCase { "ln 0", [] { return naturalLog(at(0)); }, Fault::zeroDivide },
-        StepCase { "ln -0", [] { return naturalLog(at(-0.0L)); }, Fault::zeroDivide },
+        StepCase { "ln -0", [] { return naturalLog(at(-0.0_x)); }, Fault::zeroDivide },
         StepCase { "ln -1", [] { return naturalLog(at(-1)); }, Fault::invalidOp },
-        StepCase { "ln -1e-4940", [] { return naturalLog(at(-1e-4940L)); }, Fault::invalidOp },
-        StepCase { "ln 1e-4940", [] { return naturalLog(at(1e-4940L)); }, Fault::none },
+        StepCase { "ln -1e-4940", [] { return naturalLog(at(-1e-4940_x)); }, Fault::invalidOp },
+        StepCase { "ln 1e-4940", [] { return naturalLog(at(1e-4940_x)); }, Fault::none },
         StepCase { "ln max", [] { return naturalLog(at(maxExtended)); }, Fault::none },
-        StepCase { "exp 11356.5", [] { return exponential(at(11356.5L)); }, Fault::none },
-        StepCase { "exp 11356.53", [] { return exponential(at(11356.53L)); }, Fault::overflow },
+        StepCase { "exp 11356.5", [] { return exponential(at(11356.5_x)); }, Fault::none },
+        StepCase { "exp 11356.53", [] { return exponential(at(11356.53_x)); }, Fault::overflow },
         StepCase { "exp 20000", [] { return exponential(at(20000)); }, Fault::overflow },
         StepCase { "exp -11399", [] { return exponential(at(-11399)); }, Fault::none },
         StepCase { "exp -20000", [] { return exponential(at(-20000)); }, Fault::none },
-        StepCase { "store 1e309", [] { return Extended(storedAsDouble(at(1e309L))); },
+        StepCase { "store 1e309", [] { return Extended(storedAsDouble(at(1e309_x))); },
             Fault::overflow },
-        StepCase { "store -1e309", [] { return Extended(storedAsDouble(at(-1e309L))); },
+        StepCase { "store -1e309", [] { return Extended(storedAsDouble(at(-1e309_x))); },
             Fault::overflow },
         StepCase { "store DBL_MAX", [] { return Extended(storedAsDouble(at(DBL_MAX))); },
             Fault::none },
         // DBL_MAX + half an ulp is a tie, rounded to even: beyond the largest double.
         StepCase { "store DBL_MAX + 2^970",
-            [] { return Extended(storedAsDouble(at(Extended(DBL_MAX) + std::ldexp(1.0L, 970)))); },
+            [] { return Extended(storedAsDouble(at(Extended(DBL_MAX) + 0x1p970_x))); },
             Fault::overflow },
         StepCase { "store DBL_MAX + 2^969",
-            [] { return Extended(storedAsDouble(at(Extended(DBL_MAX) + std::ldexp(1.0L, 969)))); },
+            [] { return Extended(storedAsDouble(at(Extended(DBL_MAX) + 0x1p969_x))); },
             Fault::none },
-        StepCase { "store 1e-400", [] { return Extended(storedAsDouble(at(1e-400L))); },
+        StepCase { "store 1e-400", [] { return Extended(storedAsDouble(at(1e-400_x))); },
             Fault::none }));
 
 TEST(CheckedArithmetic, ResultsAreRoundedExtendedSteps)
 {
     EXPECT_SAME_EXTENDED(divide(at(1), at(10)), at(1) / at(10));
-    EXPECT_SAME_EXTENDED(divide(at(350), at(100)), 3.5L);
-    EXPECT_SAME_EXTENDED(multiply(at(0.1L), at(3)), at(0.1L) * at(3));
-    EXPECT_SAME_EXTENDED(add(at(1), at(0x1p-64L)), 1.0L); // tie, to even
-    EXPECT_SAME_EXTENDED(add(at(1), at(0x1p-63L)), 1.0L + 0x1p-63L);
-    EXPECT_SAME_EXTENDED(subtract(at(1), at(0x1p-65L)), 1.0L); // tie, to even
-    EXPECT_SAME_EXTENDED(naturalLog(at(1)), 0.0L);
-    EXPECT_SAME_EXTENDED(exponential(at(0)), 1.0L);
-    EXPECT_NEAR(static_cast<double>(naturalLog(at(2))), 0.69314718055994530942, 1e-16);
-    EXPECT_LE(std::fabs(exponential(at(1)) - 2.71828182845904523536L), 4e-19L);
-    EXPECT_LE(std::fabs(naturalLog(at(10)) - 2.30258509299404568402L), 4e-19L);
-    EXPECT_LE(std::fabs(exponential(at(-1)) * 2.71828182845904523536L - 1), 4e-19L);
+    EXPECT_SAME_EXTENDED(divide(at(350), at(100)), 3.5_x);
+    EXPECT_SAME_EXTENDED(multiply(at(0.1_x), at(3)), at(0.1_x) * at(3));
+    EXPECT_SAME_EXTENDED(add(at(1), at(0x1p-64_x)), 1.0_x); // tie, to even
+    EXPECT_SAME_EXTENDED(add(at(1), at(0x1p-63_x)), 1.0_x + 0x1p-63_x);
+    EXPECT_SAME_EXTENDED(subtract(at(1), at(0x1p-65_x)), 1.0_x); // tie, to even
+    EXPECT_SAME_EXTENDED(naturalLog(at(1)), 0.0_x);
+    EXPECT_SAME_EXTENDED(exponential(at(0)), 1.0_x);
+    EXPECT_NEAR(toDouble(naturalLog(at(2))), 0.69314718055994530942, 1e-16);
+    EXPECT_LE(fabs(exponential(at(1)) - 2.71828182845904523536_x), 4e-19_x);
+    EXPECT_LE(fabs(naturalLog(at(10)) - 2.30258509299404568402_x), 4e-19_x);
+    EXPECT_LE(fabs(exponential(at(-1)) * 2.71828182845904523536_x - 1), 4e-19_x);
 }
 
 TEST(CheckedArithmetic, TinyResultsAreSubnormalOrZero)
 {
-    EXPECT_EQ(exponential(at(-20000)), 0.0L);
-    EXPECT_EQ(exponential(at(-11400)), 0.0L);
-    EXPECT_GT(exponential(at(-11399)), 0.0L);
-    EXPECT_EQ(storedAsDouble(at(1e-400L)), 0.0);
-    EXPECT_TRUE(std::signbit(storedAsDouble(at(-1e-400L))));
-    EXPECT_EQ(storedAsDouble(at(1e-310L)), 1e-310); // a subnormal double
+    EXPECT_EQ(exponential(at(-20000)), 0.0_x);
+    EXPECT_EQ(exponential(at(-11400)), 0.0_x);
+    EXPECT_GT(exponential(at(-11399)), 0.0_x);
+    EXPECT_EQ(storedAsDouble(at(1e-400_x)), 0.0);
+    EXPECT_TRUE(std::signbit(storedAsDouble(at(-1e-400_x))));
+    EXPECT_EQ(storedAsDouble(at(1e-310_x)), 1e-310); // a subnormal double
 }
 
 TEST(CheckedArithmetic, StoresTheNearestDouble)
 {
-    EXPECT_EQ(storedAsDouble(at(0.1L)), 0.1);
-    EXPECT_EQ(storedAsDouble(at(Extended(DBL_MAX) + std::ldexp(1.0L, 969))), DBL_MAX);
+    EXPECT_EQ(storedAsDouble(at(0.1_x)), 0.1);
+    EXPECT_EQ(storedAsDouble(at(Extended(DBL_MAX) + 0x1p969_x)), DBL_MAX);
     EXPECT_EQ(storedAsDouble(at(-Extended(DBL_MAX))), -DBL_MAX);
     // 1 + 2^-53 is a tie between doubles: to even.
-    EXPECT_EQ(storedAsDouble(at(1.0L + 0x1p-53L)), 1.0);
-    EXPECT_EQ(storedAsDouble(at(1.0L + 0x1p-53L + 0x1p-63L)), 1.0 + 0x1p-52);
+    EXPECT_EQ(storedAsDouble(at(1.0_x + 0x1p-53_x)), 1.0);
+    EXPECT_EQ(storedAsDouble(at(1.0_x + 0x1p-53_x + 0x1p-63_x)), 1.0 + 0x1p-52);
 }
 
 TEST(CheckedArithmetic, FaultsAreMathErrorsUnderExternal)

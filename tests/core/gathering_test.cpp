@@ -61,8 +61,7 @@ CalculatorValues sentinelValues()
 /// The rate as the gathering leaves it: percent / 100 in extended, stored as a double.
 double rateFraction(double percent)
 {
-    volatile Extended p = percent;
-    return static_cast<double>(p / 100);
+    return toDouble(Extended(percent) / 100);
 }
 
 // Declared first so that it runs before anything touches the process-wide record.
@@ -139,8 +138,8 @@ TEST(Gathering, RateInPercentBecomesAFraction)
     CalculatorValues values;
     BringInData(1, values, fields, RegionalSettings {});
     EXPECT_EQ(values.ErrorFlag, 0);
-    volatile Extended percent = static_cast<double>(350.0L / 100.0L); // "3.50" stored
-    EXPECT_EQ(values.InterestRate, static_cast<double>(percent / 100));
+    const Extended percent = toDouble(350.0_x / 100.0_x); // "3.50" stored
+    EXPECT_EQ(values.InterestRate, toDouble(percent / 100));
     EXPECT_EQ(values.InterestRate, 0.035);
 }
 

@@ -31,7 +31,7 @@ void PrintTo(const TextCase &c, std::ostream *os)
 /// The double nearest to a decimal, widened: the values of the worked examples.
 Extended nearestDouble(double d)
 {
-    return static_cast<Extended>(d);
+    return d;
 }
 
 /// The text written with a comma where the full stop was.
@@ -68,8 +68,8 @@ INSTANTIATE_TEST_SUITE_P(WorkedExamples, FixedTable,
         TextCase { nearestDouble(-1234.5678), u"-1234.568" },
         TextCase { nearestDouble(-0.0004), u"0.000" },
         TextCase { nearestDouble(-0.0005), u"-0.001" },
-        TextCase { 0.0L, u"0.000" },
-        TextCase { -0.0L, u"0.000" },
+        TextCase { 0.0_x, u"0.000" },
+        TextCase { -0.0_x, u"0.000" },
         TextCase { nearestDouble(12345678.9876), u"12345678.990" },
         TextCase { nearestDouble(123456789.0126), u"123456789.000" },
         TextCase { nearestDouble(1234567890.5), u"1234567891.000" },
@@ -83,22 +83,22 @@ INSTANTIATE_TEST_SUITE_P(WorkedExamples, FixedTable,
         TextCase { nearestDouble(9999999.9996), u"10000000.000" },
         // more
         TextCase { nearestDouble(851.5624), u"851.562" },
-        TextCase { 1.0L, u"1.000" },
-        TextCase { -1.0L, u"-1.000" },
-        TextCase { 0.5L, u"0.500" },
+        TextCase { 1.0_x, u"1.000" },
+        TextCase { -1.0_x, u"-1.000" },
+        TextCase { 0.5_x, u"0.500" },
         TextCase { nearestDouble(0.001), u"0.001" },
         TextCase { nearestDouble(0.0105), u"0.011" },
-        TextCase { 1e-300L, u"0.000" },
-        TextCase { -1e-300L, u"0.000" },
-        TextCase { 1e-4940L, u"0.000" }, // subnormal
+        TextCase { 1e-300_x, u"0.000" },
+        TextCase { -1e-300_x, u"0.000" },
+        TextCase { 1e-4940_x, u"0.000" }, // subnormal
         TextCase { nearestDouble(-123456789012.5), u"-1.23456789E011" },
-        TextCase { 1e100L, u"1E100" },
-        TextCase { 1.5e300L, u"1.5E300" },
-        TextCase { 1e4000L, u"1E4000" },
+        TextCase { 1e100_x, u"1E100" },
+        TextCase { 1.5e300_x, u"1.5E300" },
+        TextCase { 1e4000_x, u"1E4000" },
         TextCase { nearestDouble(1.7976931348623157e308), u"1.797693135E308" },
-        TextCase { 10000000000.0L, u"1E010" },
-        TextCase { 9999999999.0L, u"9999999999.000" },
-        TextCase { 1234567890123.0L, u"1.23456789E012" },
+        TextCase { 10000000000.0_x, u"1E010" },
+        TextCase { 9999999999.0_x, u"9999999999.000" },
+        TextCase { 1234567890123.0_x, u"1.23456789E012" },
         TextCase { nearestDouble(4.4999990), u"4.500" },
         TextCase { nearestDouble(0.035) * 100, u"3.500" }));
 
@@ -122,34 +122,34 @@ INSTANTIATE_TEST_SUITE_P(WorkedExamples, GeneralTable,
     ::testing::Values(
         // the worked-example table
         TextCase { nearestDouble(5157.5), u"5157.5" },
-        TextCase { 100.0L, u"100" },
+        TextCase { 100.0_x, u"100" },
         TextCase { nearestDouble(1.0 / 3.0), u"0.333333333333333" },
         TextCase { nearestDouble(2.0 / 3.0), u"0.666666666666667" },
-        TextCase { 999999999999999.0L, u"999999999999999" },
-        TextCase { 1234567890123456.0L, u"1.23456789012346E15" },
-        TextCase { 1e15L, u"1E15" },
-        TextCase { 1e20L, u"1E20" },
+        TextCase { 999999999999999.0_x, u"999999999999999" },
+        TextCase { 1234567890123456.0_x, u"1.23456789012346E15" },
+        TextCase { 1e15_x, u"1E15" },
+        TextCase { 1e20_x, u"1E20" },
         TextCase { nearestDouble(0.0001), u"0.0001" },
         TextCase { nearestDouble(0.00009), u"9E-5" },
         TextCase { nearestDouble(-2.5e-7), u"-2.5E-7" },
-        TextCase { 0.0L, u"0" },
-        TextCase { -0.0L, u"0" },
+        TextCase { 0.0_x, u"0" },
+        TextCase { -0.0_x, u"0" },
         // more
-        TextCase { 1.0L / 3.0L, u"0.333333333333333" },
-        TextCase { -5157.5L, u"-5157.5" },
-        TextCase { 787.5L, u"787.5" },
-        TextCase { 1.0L, u"1" },
-        TextCase { 10.0L, u"10" },
-        TextCase { 0.5L, u"0.5" },
+        TextCase { 1.0_x / 3.0_x, u"0.333333333333333" },
+        TextCase { -5157.5_x, u"-5157.5" },
+        TextCase { 787.5_x, u"787.5" },
+        TextCase { 1.0_x, u"1" },
+        TextCase { 10.0_x, u"10" },
+        TextCase { 0.5_x, u"0.5" },
         TextCase { nearestDouble(0.001), u"0.001" },
         TextCase { nearestDouble(0.00012345), u"0.00012345" },
         TextCase { nearestDouble(-0.0001), u"-0.0001" },
-        TextCase { 9999999999999995.0L, u"1E16" },
-        TextCase { 999999999999999.5L, u"1E15" },
+        TextCase { 9999999999999995.0_x, u"1E16" },
+        TextCase { 999999999999999.5_x, u"1E15" },
         TextCase { nearestDouble(123456.7890123456789), u"123456.789012346" },
-        TextCase { 1e-300L, u"1E-300" },
-        TextCase { 1e300L, u"1E300" },
-        TextCase { 1.5e-4000L, u"1.5E-4000" }));
+        TextCase { 1e-300_x, u"1E-300" },
+        TextCase { 1e300_x, u"1E300" },
+        TextCase { 1.5e-4000_x, u"1.5E-4000" }));
 
 // --- digit generation against the reference ----------------------------------------------------
 
@@ -166,7 +166,7 @@ void expectDigitsAsReference(Extended v, int precision, int decimals)
 
 TEST(DecimalDigits, ZeroOfEitherSignIsEmptyWithoutSign)
 {
-    for (Extended zero : { 0.0L, -0.0L }) {
+    for (Extended zero : { 0.0_x, -0.0_x }) {
         const DecimalDigits d = decimalDigits(zero, 15, 9999);
         EXPECT_EQ(d.digits, "");
         EXPECT_EQ(d.exponent, 0);
@@ -189,16 +189,16 @@ TEST(DecimalDigits, RoundsHalfAwayFromZeroOnTheEighteenDigits)
     const DecimalDigits gone = decimalDigits(nearestDouble(-0.0004), 10, 3);
     EXPECT_EQ(gone.digits, "");
     EXPECT_FALSE(gone.negative);
-    const DecimalDigits tiny = decimalDigits(1e-10L, 10, 3); // n < 0
+    const DecimalDigits tiny = decimalDigits(1e-10_x, 10, 3); // n < 0
     EXPECT_EQ(tiny.digits, "");
     EXPECT_EQ(tiny.exponent, 0);
 }
 
 TEST(DecimalDigits, EighteenDigitsOfTableValues)
 {
-    const Extended values[] = { 1.0L, 9.0L, 10.0L, 0.1L, 1e18L, 1e18L - 1, 999999999999999999.0L,
-        5851.5624L, nearestDouble(0.1), 1e-4950L, 1e4932L, 1.18973149535723176502e4932L,
-        3.64519953188247460253e-4951L, 9.99999999999999999913L, 0.99999999999999999996L };
+    const Extended values[] = { 1.0_x, 9.0_x, 10.0_x, 0.1_x, 1e18_x, 1e18_x - 1, 999999999999999999.0_x,
+        5851.5624_x, nearestDouble(0.1), 1e-4950_x, 1e4932_x, 1.18973149535723176502e4932_x,
+        3.64519953188247460253e-4951_x, 9.99999999999999999913_x, 0.99999999999999999996_x };
     for (Extended v : values) {
         expectDigitsAsReference(v, 18, 9999);
         expectDigitsAsReference(-v, 18, 9999);
@@ -221,13 +221,10 @@ Extended randomExtendedValue(std::mt19937_64 &random)
 {
     Extended v;
     do {
-        unsigned char bytes[sizeof(Extended)] = {};
         const std::uint64_t significand = random() | (1ull << 63); // normal
         const std::uint16_t signExponent = static_cast<std::uint16_t>(random());
-        std::memcpy(bytes, &significand, 8);
-        std::memcpy(bytes + 8, &signExponent, 2);
-        std::memcpy(&v, bytes, sizeof v);
-    } while (!std::isfinite(v) || (bitsOf(v).signExponent & 0x7FFF) == 0);
+        v = Extended::fromBits(signExponent, significand);
+    } while (!isfinite(v) || (bitsOf(v).signExponent & 0x7FFF) == 0);
     return v;
 }
 
@@ -236,7 +233,7 @@ Extended randomDecimalValue(std::mt19937_64 &random)
 {
     const long long mantissa = static_cast<long long>(random() % 100000000000ull);
     const int exponent = static_cast<int>(random() % 24) - 12;
-    const Extended v = reference::scale(static_cast<Extended>(mantissa), exponent);
+    const Extended v = reference::scale(Extended(mantissa), exponent);
     return (random() & 1) ? v : -v;
 }
 
@@ -287,14 +284,14 @@ TEST(NumberTextSweep, FixedAndGeneralAgreeWithTheReference)
         return r << " (general text of " << describe(v) << ")";
     // The general text keeps 15 significant digits: it reads back within half a unit of the
     // 15th digit (and a little for the roundings of the reading).
-    const Extended a = std::fabs(v);
-    if (std::fabs(fromGeneral - v) > a * 5.1e-15L)
+    const Extended a = fabs(v);
+    if (fabs(fromGeneral - v) > a * 5.1e-15_x)
         return ::testing::AssertionFailure() << "general '" << show(general) << "' of "
                                              << describe(v) << " reads back as "
                                              << describe(fromGeneral);
     // The fixed text keeps three decimals and at most ten significant digits.
-    const Extended allowed = std::max(a * 5.1e-10L, 0.00051L);
-    if (std::fabs(fromFixed - v) > allowed)
+    const Extended allowed = std::max(a * 5.1e-10_x, 0.00051_x);
+    if (fabs(fromFixed - v) > allowed)
         return ::testing::AssertionFailure() << "fixed '" << show(fixed) << "' of " << describe(v)
                                              << " reads back as " << describe(fromFixed);
     // Writing what was read gives the same text again.
@@ -310,13 +307,13 @@ TEST(NumberTextSweep, FixedAndGeneralAgreeWithTheReference)
 
 TEST(NumberTextReadBack, WorkedExamplesReadBack)
 {
-    const Extended values[] = { nearestDouble(5851.5624), nearestDouble(0.0349999), 0.0625L,
-        787.5L, nearestDouble(999.9995), nearestDouble(-1234.5678), nearestDouble(-0.0004),
-        nearestDouble(-0.0005), 0.0L, -0.0L, nearestDouble(12345678.9876),
-        nearestDouble(123456789.0126), 1234567890.5L, nearestDouble(9999999999.4),
-        nearestDouble(9999999999.9996), 123456789012.5L, 1e20L, 5157.5L, 100.0L,
-        nearestDouble(1.0 / 3), nearestDouble(2.0 / 3), 999999999999999.0L, 1234567890123456.0L,
-        1e15L, nearestDouble(0.0001), nearestDouble(0.00009), nearestDouble(-2.5e-7) };
+    const Extended values[] = { nearestDouble(5851.5624), nearestDouble(0.0349999), 0.0625_x,
+        787.5_x, nearestDouble(999.9995), nearestDouble(-1234.5678), nearestDouble(-0.0004),
+        nearestDouble(-0.0005), 0.0_x, -0.0_x, nearestDouble(12345678.9876),
+        nearestDouble(123456789.0126), 1234567890.5_x, nearestDouble(9999999999.4),
+        nearestDouble(9999999999.9996), 123456789012.5_x, 1e20_x, 5157.5_x, 100.0_x,
+        nearestDouble(1.0 / 3), nearestDouble(2.0 / 3), 999999999999999.0_x, 1234567890123456.0_x,
+        1e15_x, nearestDouble(0.0001), nearestDouble(0.00009), nearestDouble(-2.5e-7) };
     for (Extended v : values)
         for (char16_t separator : { u'.', u',' })
             EXPECT_TRUE(readsBack(v, separator));
@@ -324,15 +321,15 @@ TEST(NumberTextReadBack, WorkedExamplesReadBack)
 
 TEST(NumberTextReadBack, ExponentFormReadsAsTheDigitsShown)
 {
-    EXPECT_EQ(parseNumber(u"1.23456789E011", withSeparator(u'.')), 123456789000.0L);
-    EXPECT_EQ(parseNumber(u"1,23456789E011", withSeparator(u',')), 123456789000.0L);
+    EXPECT_EQ(parseNumber(u"1.23456789E011", withSeparator(u'.')), 123456789000.0_x);
+    EXPECT_EQ(parseNumber(u"1,23456789E011", withSeparator(u',')), 123456789000.0_x);
 }
 
 TEST(NumberTextReadBack, ExtremesOfTheRangeReadBack)
 {
-    const Extended values[] = { 1.18973149535723176502e4932L, -1.18973149535723176502e4932L,
-        3.64519953188247460253e-4951L, 1e-4940L, 1e4931L, 1.7976931348623157e308L,
-        4.9406564584124654e-324L, 2.2250738585072014e-308L };
+    const Extended values[] = { 1.18973149535723176502e4932_x, -1.18973149535723176502e4932_x,
+        3.64519953188247460253e-4951_x, 1e-4940_x, 1e4931_x, 1.7976931348623157e308_x,
+        4.9406564584124654e-324_x, 2.2250738585072014e-308_x };
     for (Extended v : values)
         for (char16_t separator : { u'.', u',' })
             EXPECT_TRUE(readsBack(v, separator));

@@ -4,6 +4,7 @@
 
 #include "fpu_control.h"
 #include "number_text.h"
+#include "power_of_ten_tables.h"
 #include "reference_model.h"
 #include "test_support.h"
 
@@ -22,12 +23,9 @@ namespace {
 const RegionalSettings fullStop = withSeparator(u'.');
 const RegionalSettings comma = withSeparator(u',');
 
-/// Keeps a computation out of constant folding.
-Extended opaque(Extended v)
-{
-    volatile Extended copy = v;
-    return copy;
-}
+/// An operand of a computed expectation (the 80-bit arithmetic is never folded at compile
+/// time; the name keeps the expectations' steps visible).
+Extended opaque(Extended v) { return v; }
 
 struct ParseCase {
     std::u16string text;
@@ -83,16 +81,16 @@ std::u16string padded(std::u16string prefix, char16_t unit, std::size_t count,
 
 std::vector<ParseCase> edgeCases()
 {
-    const Extended tenth = opaque(1.0L) / opaque(10.0L);
-    const Extended threeFifty = opaque(350.0L) / opaque(100.0L);
-    const Extended tenTo500 = opaque(1e20L) * opaque(1e480L);
-    const Extended tenTo4932 = opaque(opaque(1e4L) * 1e320L) * 1e4608L;
+    const Extended tenth = opaque(1.0_x) / opaque(10.0_x);
+    const Extended threeFifty = opaque(350.0_x) / opaque(100.0_x);
+    const Extended tenTo500 = opaque(1e20_x) * opaque(1e480_x);
+    const Extended tenTo4932 = opaque(opaque(1e4_x) * 1e320_x) * 1e4608_x;
     return {
         // spaces: U+0020 only, before and after
-        { u"12", u'.', 12.0L },
-        { u" 12 ", u'.', 12.0L },
-        { u"    12", u'.', 12.0L },
-        { u"12    ", u'.', 12.0L },
+        { u"12", u'.', 12.0_x },
+        { u" 12 ", u'.', 12.0_x },
+        { u"    12", u'.', 12.0_x },
+        { u"12    ", u'.', 12.0_x },
         { u"\t12", u'.', fails },
         { u"12\t", u'.', fails },
         { u"\u00A012", u'.', fails },
@@ -103,9 +101,9 @@ std::vector<ParseCase> edgeCases()
         { u"1 000", u'.', fails },
         { u"1\u00A0000", u'.', fails },
         // signs
-        { u"+5", u'.', 5.0L },
-        { u"-5", u'.', -5.0L },
-        { u" -5 ", u'.', -5.0L },
+        { u"+5", u'.', 5.0_x },
+        { u"-5", u'.', -5.0_x },
+        { u" -5 ", u'.', -5.0_x },
         { u"--5", u'.', fails },
         { u"+-5", u'.', fails },
         { u"-+5", u'.', fails },
@@ -119,16 +117,16 @@ std::vector<ParseCase> edgeCases()
         { u"5+", u'.', fails },
         { u"\u22125", u'.', fails }, // U+2212 MINUS SIGN is not a sign
         // the lone separator, .5 and 5.
-        { u".", u'.', 0.0L },
-        { u" . ", u'.', 0.0L },
-        { u"+.", u'.', 0.0L },
-        { u"-.", u'.', -0.0L },
-        { u"-0", u'.', -0.0L },
-        { u"-0.0", u'.', -0.0L },
-        { u".5", u'.', 0.5L },
-        { u"-.5", u'.', -0.5L },
-        { u"5.", u'.', 5.0L },
-        { u"-5.", u'.', -5.0L },
+        { u".", u'.', 0.0_x },
+        { u" . ", u'.', 0.0_x },
+        { u"+.", u'.', 0.0_x },
+        { u"-.", u'.', -0.0_x },
+        { u"-0", u'.', -0.0_x },
+        { u"-0.0", u'.', -0.0_x },
+        { u".5", u'.', 0.5_x },
+        { u"-.5", u'.', -0.5_x },
+        { u"5.", u'.', 5.0_x },
+        { u"-5.", u'.', -5.0_x },
         { u"..", u'.', fails },
         { u"..5", u'.', fails },
         { u"5..", u'.', fails },
@@ -139,20 +137,20 @@ std::vector<ParseCase> edgeCases()
         { u"     ", u'.', fails },
         { u"", u',', fails },
         // exponents
-        { u"1e", u'.', 1.0L },
-        { u"1E", u'.', 1.0L },
-        { u"1e+", u'.', 1.0L },
-        { u"1e-", u'.', 1.0L },
-        { u"1E-0", u'.', 1.0L },
-        { u"1e+2", u'.', 100.0L },
-        { u"1E2", u'.', 100.0L },
-        { u"1.5e1", u'.', 15.0L },
-        { u"1e5 ", u'.', 100000.0L },
-        { u"5.e1", u'.', 50.0L },
-        { u".5e1", u'.', 5.0L },
-        { u".e5", u'.', 0.0L },
-        { u"-.e5", u'.', -0.0L },
-        { u"0e4999", u'.', 0.0L },
+        { u"1e", u'.', 1.0_x },
+        { u"1E", u'.', 1.0_x },
+        { u"1e+", u'.', 1.0_x },
+        { u"1e-", u'.', 1.0_x },
+        { u"1E-0", u'.', 1.0_x },
+        { u"1e+2", u'.', 100.0_x },
+        { u"1E2", u'.', 100.0_x },
+        { u"1.5e1", u'.', 15.0_x },
+        { u"1e5 ", u'.', 100000.0_x },
+        { u"5.e1", u'.', 50.0_x },
+        { u".5e1", u'.', 5.0_x },
+        { u".e5", u'.', 0.0_x },
+        { u"-.e5", u'.', -0.0_x },
+        { u"0e4999", u'.', 0.0_x },
         { u"e5", u'.', fails },
         { u"E5", u'.', fails },
         { u"-e5", u'.', fails },
@@ -176,44 +174,44 @@ std::vector<ParseCase> edgeCases()
         { u"1e5000", u'.', fails },
         { u"1e-5000", u'.', fails },
         { u"1e49999", u'.', fails },
-        { u"1e-4999", u'.', 0.0L },
-        { u"-1e-4999", u'.', -0.0L },
+        { u"1e-4999", u'.', 0.0_x },
+        { u"-1e-4999", u'.', -0.0_x },
         { u"1e0500", u'.', tenTo500 },
         { u"1e500", u'.', tenTo500 },
         { u"1e0000000000500", u'.', tenTo500 },
-        { u"1e499", u'.', opaque(1e19L) * opaque(1e480L) },
-        { u"1e-500", u'.', opaque(opaque(1.0L) / 1e20L) / 1e480L },
-        { u"1e308", u'.', opaque(1e20L) * opaque(1e288L) },
-        { u"1e309", u'.', opaque(1e21L) * opaque(1e288L) }, // beyond the double range
-        { u"1e-4940", u'.', opaque(opaque(opaque(1.0L) / 1e12L) / 1e320L) / 1e4608L },
+        { u"1e499", u'.', opaque(1e19_x) * opaque(1e480_x) },
+        { u"1e-500", u'.', opaque(opaque(1.0_x) / 1e20_x) / 1e480_x },
+        { u"1e308", u'.', opaque(1e20_x) * opaque(1e288_x) },
+        { u"1e309", u'.', opaque(1e21_x) * opaque(1e288_x) }, // beyond the double range
+        { u"1e-4940", u'.', opaque(opaque(opaque(1.0_x) / 1e12_x) / 1e320_x) / 1e4608_x },
         // exact bits
         { u"0.1", u'.', tenth },
         { u"3.50", u'.', threeFifty },
-        { u"3.5", u'.', 3.5L },
-        { u"5851.562", u'.', opaque(5851562.0L) / 1000.0L },
-        { u"5000.0", u'.', 5000.0L },
-        { u"4.5", u'.', 4.5L },
-        { u"1.23456789E011", u'.', 123456789000.0L },
-        { u"1E010", u'.', 10000000000.0L },
-        { u"-2.5E-7", u'.', -(opaque(25.0L) / 1e8L) },
-        { u"18446744073709551615", u'.', 18446744073709551615.0L },
-        { u"18446744073709551616", u'.', 18446744073709551616.0L },
+        { u"3.5", u'.', 3.5_x },
+        { u"5851.562", u'.', opaque(5851562.0_x) / 1000.0_x },
+        { u"5000.0", u'.', 5000.0_x },
+        { u"4.5", u'.', 4.5_x },
+        { u"1.23456789E011", u'.', 123456789000.0_x },
+        { u"1E010", u'.', 10000000000.0_x },
+        { u"-2.5E-7", u'.', -(opaque(25.0_x) / 1e8_x) },
+        { u"18446744073709551615", u'.', 18446744073709551615.0_x },
+        { u"18446744073709551616", u'.', 18446744073709551616.0_x },
         // both separators
-        { u"1.5", u'.', 1.5L },
+        { u"1.5", u'.', 1.5_x },
         { u"1,5", u'.', fails },
-        { u"1,5", u',', 1.5L },
+        { u"1,5", u',', 1.5_x },
         { u"1.5", u',', fails },
-        { u",5", u',', 0.5L },
-        { u",", u',', 0.0L },
-        { u"-,", u',', -0.0L },
-        { u"1,5e1", u',', 15.0L },
+        { u",5", u',', 0.5_x },
+        { u",", u',', 0.0_x },
+        { u"-,", u',', -0.0_x },
+        { u"1,5e1", u',', 15.0_x },
         { u"1,000.5", u'.', fails },
         { u"1.000,5", u',', fails },
         { u"1,000", u'.', fails },
         { u"1.000.000", u',', fails },
         { u"1'000", u'.', fails },
         { u"1_000", u'.', fails },
-        { u"1\u066B5", u'\u066B', 1.5L }, // an Arabic decimal separator as the setting
+        { u"1\u066B5", u'\u066B', 1.5_x }, // an Arabic decimal separator as the setting
         { u"1.5", u'\u066B', fails },
         // words and hexadecimal forms
         { u"INF", u'.', fails },
@@ -240,7 +238,7 @@ std::vector<ParseCase> edgeCases()
         // long digit strings: per-digit rounding, overflow of the accumulation
         { padded(u"1", u'0', 4932), u'.', *reference::parse(padded(u"1", u'0', 4932), u'.') },
         { padded(u"1", u'0', 4933), u'.', fails },
-        { padded(u"0.", u'0', 6000, u"1"), u'.', 0.0L },
+        { padded(u"0.", u'0', 6000, u"1"), u'.', 0.0_x },
         { padded(u"0.", u'1', 6000), u'.', fails }, // the accumulation exceeds the range
         { u"123456789012345678901234567890", u'.',
             *reference::parse(u"123456789012345678901234567890", u'.') },
@@ -274,16 +272,16 @@ TEST(ParseNumber, MillionsOfCharactersReadOrFailAsShortTextsDo)
         { "digits and a fraction", u"9.", u'9', u"", false, u"", fails },
         // Fraction zeros still multiply the accumulator: past about 4932 of them it overflows.
         { "a five and fraction zeros", u"5.", u'0', u"", false, u"", fails },
-        { "zeros", u"", u'0', u"", false, u"", 0.0L },
-        { "leading zeros", u"", u'0', u"125", false, u"", 125.0L },
-        { "a fraction that scales to nothing", u"0.", u'0', u"7", false, u"", 0.0L },
+        { "zeros", u"", u'0', u"", false, u"", 0.0_x },
+        { "leading zeros", u"", u'0', u"125", false, u"", 125.0_x },
+        { "a fraction that scales to nothing", u"0.", u'0', u"7", false, u"", 0.0_x },
         { "a fraction that even the largest exponent cannot bring back", u"0.", u'0', u"5e4999",
-            false, u"", 0.0L },
+            false, u"", 0.0_x },
         { "spaces", u"", u' ', u"", false, u"", fails },
-        { "spaces around a number", u"", u' ', u"2.5", true, u"", 2.5L },
+        { "spaces around a number", u"", u' ', u"2.5", true, u"", 2.5_x },
         { "spaces between two digits", u"", u' ', u"1", true, u"2", fails },
         // Leading zeros of the exponent do not count towards 500; other digits do.
-        { "an exponent of zeros", u"1e-", u'0', u"", false, u"", 1.0L },
+        { "an exponent of zeros", u"1e-", u'0', u"", false, u"", 1.0_x },
         { "exponent digits", u"1e-", u'4', u"", false, u"", fails },
         { "exponent digits after a zero", u"0e", u'1', u"", false, u"", fails },
         { "NUL characters", u"", u'\0', u"", false, u"", fails },
@@ -343,16 +341,16 @@ TEST(ParseNumber, FailureIsAnExceptionButNotAMathError)
 
 TEST(ParseNumber, NegativeZeroKeepsItsSign)
 {
-    EXPECT_TRUE(std::signbit(parseNumber(u"-.", fullStop)));
-    EXPECT_TRUE(std::signbit(parseNumber(u"-,", comma)));
-    EXPECT_FALSE(std::signbit(parseNumber(u".", fullStop)));
-    EXPECT_TRUE(std::signbit(parseNumber(u"-1e-4999", fullStop)));
+    EXPECT_TRUE(signbit(parseNumber(u"-.", fullStop)));
+    EXPECT_TRUE(signbit(parseNumber(u"-,", comma)));
+    EXPECT_FALSE(signbit(parseNumber(u".", fullStop)));
+    EXPECT_TRUE(signbit(parseNumber(u"-1e-4999", fullStop)));
 }
 
 TEST(ParseNumber, ScaleByPowerOfTenFollowsTheThreeTables)
 {
-    const Extended inputs[] = { 1.0L, 3.0L, 123456789.0L, 18446744073709551615.0L, 7e-3000L,
-        0.0L };
+    const Extended inputs[] = { 1.0_x, 3.0_x, 123456789.0_x, 18446744073709551615.0_x, 7e-3000_x,
+        0.0_x };
     const int ks[] = { 0, 1, 27, 28, 31, 32, 33, 63, 64, 100, 307, 308, 309, 511, 512, 513,
         1000, 4095, 4096, 4932, 4933, 5119, -1, -27, -28, -32, -100, -308, -512, -4931, -4950,
         -4951, -5119, -5120, -6000 };
@@ -361,9 +359,9 @@ TEST(ParseNumber, ScaleByPowerOfTenFollowsTheThreeTables)
             SCOPED_TRACE(describe(x) + " k=" + std::to_string(k));
             EXPECT_SAME_EXTENDED(scaleByPowerOfTen(x, k), reference::scale(x, k));
         }
-    EXPECT_TRUE(std::isinf(scaleByPowerOfTen(1.0L, 4933)));
-    EXPECT_EQ(scaleByPowerOfTen(1.0L, -5120), 0.0L);
-    EXPECT_EQ(scaleByPowerOfTen(1e4000L, -5120), 0.0L);
+    EXPECT_TRUE(isinf(scaleByPowerOfTen(1.0_x, 4933)));
+    EXPECT_EQ(scaleByPowerOfTen(1.0_x, -5120), 0.0_x);
+    EXPECT_EQ(scaleByPowerOfTen(1e4000_x, -5120), 0.0_x);
 }
 
 TEST(ParseNumber, TablesUpTo10To27AreExact)
@@ -372,11 +370,28 @@ TEST(ParseNumber, TablesUpTo10To27AreExact)
         Extended exact = 1;
         for (int i = 0; i < k; ++i)
             exact *= 10; // exact below 2^64 · 2^k
-        EXPECT_SAME_EXTENDED(scaleByPowerOfTen(1.0L, k), exact) << "k=" << k;
+        EXPECT_SAME_EXTENDED(scaleByPowerOfTen(1.0_x, k), exact) << "k=" << k;
     }
 }
 
+TEST(ParseNumber, EachTableEntryIsTheNearest80BitValueToItsPowerOfTen)
+{
+    // Exact big-integer conversions of "1eN", rounded once to nearest, ties to even.
+    auto expectNearest = [](Extended entry, int n) {
+        EXPECT_SAME_EXTENDED(entry, exact::fromLiteral("1e" + std::to_string(n))) << "10^" << n;
+    };
+    for (int j = 0; j < 32; ++j)
+        expectNearest(powersUpTo31[j], j);
+    for (int j = 1; j < 16; ++j)
+        expectNearest(powersOf32[j], 32 * j);
+    for (int j = 1; j < 10; ++j)
+        expectNearest(powersOf512[j], 512 * j);
+}
+
 // --- the caller's floating-point state -------------------------------------------------------
+// Where there is an x87 unit, parsing leaves its control word and flags as the caller had them.
+
+#if defined(__i386__) || defined(__x86_64__)
 
 std::uint16_t statusWord()
 {
@@ -398,7 +413,7 @@ TEST(ParseNumber, ReadsIn80BitsWhateverTheCallersPrecisionAndRestoresIt)
     const std::uint16_t after = currentControlWord();
     setControlWord(0x037F);
     EXPECT_EQ(after, 0x027F);
-    EXPECT_SAME_EXTENDED(tenth, opaque(1.0L) / opaque(10.0L));
+    EXPECT_SAME_EXTENDED(tenth, opaque(1.0_x) / opaque(10.0_x));
     EXPECT_SAME_EXTENDED(many, *reference::parse(u"123456789012345678901", u'.'));
 }
 
@@ -409,7 +424,7 @@ TEST(ParseNumber, RoundsToNearestWhateverTheCallersRoundingMode)
     const std::uint16_t after = currentControlWord();
     setControlWord(0x037F);
     EXPECT_EQ(after, 0x0F7F);
-    EXPECT_SAME_EXTENDED(tenth, opaque(1.0L) / opaque(10.0L));
+    EXPECT_SAME_EXTENDED(tenth, opaque(1.0_x) / opaque(10.0_x));
 }
 
 TEST(ParseNumber, LeavesNoFlagPendingAfterAFailure)
@@ -443,13 +458,13 @@ TEST(ParseNumberDeathTest, MasksTrapsOfTheCallersEnvironmentAndRestoresTheWord)
                 code |= 2;
             } catch (const EConvertError &) {
             }
-            if (parseNumber(u"1e-4999", fullStop) != 0.0L)
+            if (parseNumber(u"1e-4999", fullStop) != 0.0_x)
                 code |= 4;
             if (currentControlWord() != loaded)
                 code |= 8;
             // Any flag left pending under the unmasked word would trap here.
-            volatile Extended one = 1;
-            Extended sum = one + 1;
+            volatile long double one = 1; // an x87 operation
+            long double sum = one + 1;
             asm volatile("fwait");
             if (sum != 2)
                 code |= 16;
@@ -458,6 +473,8 @@ TEST(ParseNumberDeathTest, MasksTrapsOfTheCallersEnvironmentAndRestoresTheWord)
         },
         ::testing::ExitedWithCode(0), "");
 }
+
+#endif
 
 // --- seeded sweeps against the reference transcription ---------------------------------------
 
@@ -540,7 +557,7 @@ TEST(ParseNumberSweep, PrintedDoublesAgreeWithTheReferenceAndAreClose)
         const std::u16string text = u16(buffer);
         expectAgreesWithReference(text, u'.');
         const Extended v = parseNumber(text, fullStop);
-        EXPECT_EQ(static_cast<double>(v), d) << buffer; // 17 digits pin the double
+        EXPECT_EQ(toDouble(v), d) << buffer; // 17 digits pin the double
         if (HasFailure())
             break;
     }

@@ -3,10 +3,10 @@
 // An independent, deliberately plain transcription of the number-text algorithms (power-of-ten
 // scaling, parse-number, digit generation, fixed three-decimal text, general text, exponent
 // form). The tests compare the core with it bit for bit on tables and on
-// seeded random sweeps. It relies on the compiler turning each decimal literal below into the
-// nearest 80-bit value, and on the default x87 environment (64-bit significand, round to
-// nearest) of the test process.
+// seeded random sweeps. Its powers of ten come from exact decimal literals (exact_decimal.h),
+// its digit counts from exact big-integer comparisons; its arithmetic is the 80-bit type's.
 
+#include "exact_decimal.h"
 #include "extended.h"
 
 #include <algorithm>
@@ -21,13 +21,13 @@
 
 namespace reference {
 
-inline const Extended tableA[32] = { 1e0L, 1e1L, 1e2L, 1e3L, 1e4L, 1e5L, 1e6L, 1e7L, 1e8L, 1e9L,
-    1e10L, 1e11L, 1e12L, 1e13L, 1e14L, 1e15L, 1e16L, 1e17L, 1e18L, 1e19L, 1e20L, 1e21L, 1e22L,
-    1e23L, 1e24L, 1e25L, 1e26L, 1e27L, 1e28L, 1e29L, 1e30L, 1e31L };
-inline const Extended tableB[16] = { 1e0L, 1e32L, 1e64L, 1e96L, 1e128L, 1e160L, 1e192L, 1e224L,
-    1e256L, 1e288L, 1e320L, 1e352L, 1e384L, 1e416L, 1e448L, 1e480L };
-inline const Extended tableC[10] = { 1e0L, 1e512L, 1e1024L, 1e1536L, 1e2048L, 1e2560L, 1e3072L,
-    1e3584L, 1e4096L, 1e4608L };
+inline const Extended tableA[32] = { 1e0_x, 1e1_x, 1e2_x, 1e3_x, 1e4_x, 1e5_x, 1e6_x, 1e7_x, 1e8_x, 1e9_x,
+    1e10_x, 1e11_x, 1e12_x, 1e13_x, 1e14_x, 1e15_x, 1e16_x, 1e17_x, 1e18_x, 1e19_x, 1e20_x, 1e21_x, 1e22_x,
+    1e23_x, 1e24_x, 1e25_x, 1e26_x, 1e27_x, 1e28_x, 1e29_x, 1e30_x, 1e31_x };
+inline const Extended tableB[16] = { 1e0_x, 1e32_x, 1e64_x, 1e96_x, 1e128_x, 1e160_x, 1e192_x, 1e224_x,
+    1e256_x, 1e288_x, 1e320_x, 1e352_x, 1e384_x, 1e416_x, 1e448_x, 1e480_x };
+inline const Extended tableC[10] = { 1e0_x, 1e512_x, 1e1024_x, 1e1536_x, 1e2048_x, 1e2560_x, 1e3072_x,
+    1e3584_x, 1e4096_x, 1e4608_x };
 
 /// Power-of-ten scaling: one rounding per product or quotient.
 inline Extended scale(Extended x, int k)
@@ -35,10 +35,10 @@ inline Extended scale(Extended x, int k)
     if (k == 0)
         return x;
     if (k <= -5120)
-        return 0.0L;
+        return 0.0_x;
     const bool divide = k < 0;
     const int a = divide ? -k : k;
-    volatile Extended v = x; // keep every step a real 80-bit operation
+    Extended v = x;
     if (divide)
         v = v / tableA[a % 32];
     else
@@ -71,7 +71,7 @@ inline std::optional<Extended> parse(std::u16string_view text, char16_t separato
         negative = text[i] == u'-';
         ++i;
     }
-    volatile Extended m = 0;
+    Extended m = 0;
     bool consumed = false;
     while (i < end && isDigit(text[i])) {
         m = m * 10;
@@ -111,11 +111,11 @@ inline std::optional<Extended> parse(std::u16string_view text, char16_t separato
         ++i;
     if (i != end)
         return std::nullopt;
-    if (std::isinf(static_cast<Extended>(m)))
+    if (isinf(m))
         return std::nullopt;
     const long long k = x - f;
-    Extended v = k <= -5120 ? 0.0L : scale(m, static_cast<int>(k));
-    if (std::isinf(v))
+    Extended v = k <= -5120 ? 0.0_x : scale(m, static_cast<int>(k));
+    if (isinf(v))
         return std::nullopt;
     if (negative)
         v = -v;
@@ -129,14 +129,16 @@ struct Digits {
     bool operator==(const Digits &) const = default;
 };
 
-/// The exact number of digits before the decimal point of a > 0 (zero or negative below 1),
-/// read from the exact decimal expansion that glibc's printf writes.
+/// The exact number of digits before the decimal point of a > 0 (zero or negative below 1):
+/// the X with 10^(X-1) <= a < 10^X, by exact comparisons.
 inline int digitsBeforePoint(Extended a)
 {
-    char buffer[200];
-    std::snprintf(buffer, sizeof buffer, "%.80Le", a);
-    const char *e = std::strchr(buffer, 'e');
-    return std::atoi(e + 1) + 1;
+    int x = static_cast<int>(ilogb(a) * 0.30103) + 1; // within one of the answer
+    while (exact::compareWithPowerOfTen(a, x - 1) < 0)
+        --x;
+    while (exact::compareWithPowerOfTen(a, x) >= 0)
+        ++x;
+    return x;
 }
 
 inline int floorDiv(long long a, long long b)
@@ -153,24 +155,21 @@ inline Digits digits(Extended v, int p, int q)
     Digits out;
     if (v == 0)
         return out;
-    const Extended a = std::fabs(v);
-    int e2 = 0;
-    std::frexp(a, &e2); // a = f · 2^e2 with 0.5 <= f < 1
-    const int e = e2 - 1; // 2^e <= a < 2^(e+1)
+    const Extended a = fabs(v);
+    const int e = ilogb(a); // 2^e <= a < 2^(e+1)
     const int X = digitsBeforePoint(a);
     int E = floorDiv(static_cast<long long>(e) * 19728, 65536) + 1;
     if (X < E)
         E = X;
-    volatile Extended s = scale(a, 18 - E);
-    s = std::nearbyint(static_cast<Extended>(s));
-    if (s >= 1e18L) {
+    Extended s = scale(a, 18 - E);
+    s = rint(s);
+    if (s >= 1e18_x) {
         s = s / 10;
-        s = std::nearbyint(static_cast<Extended>(s));
+        s = rint(s);
         E += 1;
     }
     char buffer[40];
-    std::snprintf(buffer, sizeof buffer, "%018llu",
-        static_cast<unsigned long long>(static_cast<Extended>(s)));
+    std::snprintf(buffer, sizeof buffer, "%018llu", static_cast<unsigned long long>(toUint64(s)));
     std::string d = buffer;
     int n = E + q;
     if (n < 0)

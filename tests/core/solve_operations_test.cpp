@@ -309,8 +309,8 @@ TEST_P(FailureRow, FailsWithItsClassAndChangesNoFieldNorTheTarget)
     EXPECT_EQ(values.ErrorFlag, 0);
     EXPECT_EQ(textsOf(fields), before);
     // The target keeps its value; only the interest solve's gathering has divided the old rate.
-    volatile Extended oldRate = 103;
-    const double expectedTarget = c.target == interest ? static_cast<double>(oldRate / 100)
+    const Extended oldRate = 103;
+    const double expectedTarget = c.target == interest ? toDouble(oldRate / 100)
         : c.target == total                            ? 101.0
         : c.target == years                            ? 105.0
                                                        : 102.0;

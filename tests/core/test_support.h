@@ -4,6 +4,7 @@
 // 80-bit values for failure messages, exact (bit for bit) comparison of 80-bit values, and the
 // checks of a conversion failure.
 
+#include "exact_decimal.h"
 #include "exceptions.h"
 #include "extended.h"
 #include "number_text.h"
@@ -54,24 +55,35 @@ struct ExtendedBits {
 
 inline ExtendedBits bitsOf(Extended v)
 {
-    ExtendedBits bits;
-    unsigned char bytes[sizeof(Extended)];
-    std::memcpy(bytes, &v, sizeof v);
-    std::memcpy(&bits.significand, bytes, 8);
-    std::memcpy(&bits.signExponent, bytes + 8, 2);
-    return bits;
+    return { v.significand(), v.format().signAndExponent };
 }
 
-/// A value with all its digits and its bits, for failure messages.
+/// A value with its 18-digit decimal form and its bits, for failure messages.
 inline std::string describe(Extended v)
 {
     const ExtendedBits bits = bitsOf(v);
-    char buffer[128];
-    std::snprintf(buffer, sizeof buffer, "%.21Lg [%04X:%016llX]", v,
-        static_cast<unsigned>(bits.signExponent),
+    std::string text;
+    if (isnan(v)) {
+        text = "nan";
+    } else if (isinf(v)) {
+        text = v.isNegative() ? "-inf" : "inf";
+    } else {
+        const DecimalDigits d = decimalDigits(v, 18, 9999);
+        text = d.digits.empty() ? "0" : (d.negative ? "-0." : "0.") + d.digits + "e"
+                + std::to_string(d.exponent);
+    }
+    char buffer[64];
+    std::snprintf(buffer, sizeof buffer, " [%04X:%016llX]", static_cast<unsigned>(bits.signExponent),
         static_cast<unsigned long long>(bits.significand));
-    return buffer;
+    return text + buffer;
 }
+
+} // namespace test_support
+
+/// How GoogleTest prints an Extended.
+inline void PrintTo(Extended v, std::ostream *os) { *os << ::test_support::describe(v); }
+
+namespace test_support {
 
 /// Exact comparison, sign of zero included.
 #define EXPECT_SAME_EXTENDED(actual, expected)                                                     \
