@@ -9,7 +9,8 @@
 #      read back from the fields through the clipboard;
 #   4. closing the window ends the program with exit code 0.
 # Builds into build-cross/arm64-package; a screenshot of the worked example goes there too. The
-# last line is "arm64: N passed, N failed"; the exit status is non-zero when anything failed.
+# last line is "arm-package: N passed, N failed"; the exit status is non-zero when anything
+# failed.
 set -uo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 build="$root/build-cross/arm64-package"
@@ -20,7 +21,7 @@ failed=0
 pass() { passed=$((passed + 1)); echo "ok      $*"; }
 flunk() { failed=$((failed + 1)); echo "FAILED  $*"; }
 finish() {
-    echo "arm64: $passed passed, $failed failed"
+    echo "arm-package: $passed passed, $failed failed"
     ((failed == 0))
     exit
 }
