@@ -261,6 +261,13 @@ TEST(Gathering, AcceptsZeroNegativeAndFractionalValues)
 
 // A message dialog runs an event loop, and whatever runs in it may leave the x87 unit rounding
 // another way. The items stored after the dialog, and the rate's division, still round to nearest.
+// (Without an x87 unit there is no such state to leave.)
+#if defined(__i386__) || defined(__x86_64__)
+constexpr std::uint16_t controlWordAfterTheDialog = 0x0F7F; // round towards zero
+#else
+constexpr std::uint16_t controlWordAfterTheDialog = extendedControlWord;
+#endif
+
 class FieldsWhoseDialogRoundsTowardsZero final : public CalculatorFields {
 public:
     std::u16string text(int editNumber) const override { return fields.text(editNumber); }
@@ -271,8 +278,9 @@ public:
     void showMessage(const std::u16string &text) override
     {
         fields.showMessage(text);
-        const std::uint16_t towardsZero = 0x0F7F;
-        asm volatile("fldcw %0" : : "m"(towardsZero) : "memory");
+#if defined(__i386__) || defined(__x86_64__)
+        asm volatile("fldcw %0" : : "m"(controlWordAfterTheDialog) : "memory");
+#endif
     }
 
     MemoryFields fields;
@@ -286,7 +294,7 @@ TEST(Gathering, ValuesAfterAMessageRoundToNearestWhateverTheDialogLeft)
     BringInData(1, values, fields, RegionalSettings {});
     const std::uint16_t left = currentControlWord();
     loadArithmeticEnvironment();
-    EXPECT_EQ(left, 0x0F7F); // the caller's environment is the caller's
+    EXPECT_EQ(left, controlWordAfterTheDialog); // the caller's environment is the caller's
     EXPECT_EQ(shown(fields.fields), shown({ message2 }));
     EXPECT_EQ(values.InterestRate, rateFraction(0.1));
     EXPECT_EQ(values.Ncompounded, 0.7);
