@@ -3,8 +3,9 @@
 #
 # The compilers come with their own C library in /usr/TRIPLET. Libraries of the target that Debian
 # installs side by side with the host's (multiarch: qt6-base-dev:arm64 and so on) lie in
-# /usr/lib/TRIPLET, found through CMAKE_LIBRARY_ARCHITECTURE; the host's programs (Qt's moc, rcc
-# and uic among them) are used as they are.
+# /usr/lib/TRIPLET, found through CMAKE_LIBRARY_ARCHITECTURE. Qt's moc, rcc and uic are the host's:
+# the target's Qt names them in /usr/lib/qt6/libexec, where the host's qt6-base-dev-tools
+# (Multi-Arch: foreign) puts them.
 set(CMAKE_SYSTEM_NAME Linux)
 set(CMAKE_SYSTEM_PROCESSOR ${cross_processor})
 set(CMAKE_LIBRARY_ARCHITECTURE ${cross_triplet})
@@ -28,5 +29,3 @@ set(CMAKE_CROSSCOMPILING_EMULATOR qemu-${cross_processor} -L /usr/${cross_triple
 # The Debian package's Architecture field: dpkg --print-architecture would name the host's.
 set(COMPOUND_DEBIAN_ARCHITECTURE ${cross_debian_architecture} CACHE STRING
     "Debian architecture of the package")
-# Qt's build tools of the host (Debian's qt6-base-dev-tools).
-set(QT_HOST_PATH /usr CACHE PATH "")
