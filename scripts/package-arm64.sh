@@ -88,8 +88,11 @@ fi
 deb="$(echo "$build"/compound-interest_*.deb)"
 dpkg-deb --field "$deb"
 architecture="$(dpkg-deb --field "$deb" Architecture)"
-[ "$architecture" = arm64 ] && pass "the package's Architecture is arm64" \
-    || flunk "the package's Architecture is \"$architecture\", expected arm64"
+if [ "$architecture" = arm64 ]; then
+    pass "the package's Architecture is arm64"
+else
+    flunk "the package's Architecture is \"$architecture\", expected arm64"
+fi
 # Held to Debian policy as the native package is (tests/delivery/package_lintian.sh). Lintian
 # warns on standard error when it runs as root; that is no finding.
 lintian_status=0
@@ -108,8 +111,11 @@ echo "== the window under qemu-aarch64"
 unpacked="$session_work/package"
 dpkg-deb -x "$deb" "$unpacked"
 program="$unpacked/usr/bin/compound-interest"
-file -b "$program" | grep -q 'ARM aarch64' && pass "the packaged program is an aarch64 executable" \
-    || flunk "the packaged program is $(file -b "$program")"
+if file -b "$program" | grep -q 'ARM aarch64'; then
+    pass "the packaged program is an aarch64 executable"
+else
+    flunk "the packaged program is $(file -b "$program")"
+fi
 g++ -O1 -o "$session_work/close_window" "$root/tests/delivery/close_window.cpp" -lX11 || finish
 start_x_server 1024x768
 
@@ -147,10 +153,13 @@ mkdir -p "$build/screenshots"
 import -window "$window" "$build/screenshots/worked-example.png"
 echo "   screenshot: $build/screenshots/worked-example.png"
 for expected in "Edit6 5851.562" "Edit1 5851.562" "Edit10 851.562" "Edit11 787.500"; do
-    set -- $expected
-    text="$(field_text "$1")"
-    [ "$text" = "$2" ] && pass "$1 reads $2 after Load test defaults and Calculate Total" \
-        || flunk "$1 reads \"$text\", expected $2"
+    read -r field figure <<< "$expected"
+    text="$(field_text "$field")"
+    if [ "$text" = "$figure" ]; then
+        pass "$field reads $figure after Load test defaults and Calculate Total"
+    else
+        flunk "$field reads \"$text\", expected $figure"
+    fi
 done
 
 "$session_work/close_window" "$window" || flunk "the close request was sent"
@@ -164,7 +173,11 @@ if kill -0 "$app" 2> /dev/null; then
 else
     wait "$app" || status=$?
     app=""
-    [ "$status" -eq 0 ] && pass "closing the window ended the program with exit code 0" \
-        || { cat "$session_work/app.log"; flunk "the program's exit code is $status"; }
+    if [ "$status" -eq 0 ]; then
+        pass "closing the window ended the program with exit code 0"
+    else
+        cat "$session_work/app.log"
+        flunk "the program's exit code is $status"
+    fi
 fi
 finish
