@@ -23,7 +23,7 @@ set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 
 # Test programs run under QEMU's user-mode emulator; -L names where it finds the target's dynamic
-# loader and C library (the core's tests are linked statically and need neither).
+# loader and the cross compiler's C and C++ libraries.
 set(CMAKE_CROSSCOMPILING_EMULATOR qemu-${cross_processor} -L /usr/${cross_triplet})
 
 # The Debian package's Architecture field: dpkg --print-architecture would name the host's.
