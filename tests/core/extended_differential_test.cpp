@@ -108,6 +108,13 @@ std::uint64_t shortSignificand(Bits &random, int bits)
 
 enum class Operation { add, subtract, multiply, divide };
 
+const char *const operationNames[] = { "add", "subtract", "multiply", "divide" };
+
+void PrintTo(Operation operation, std::ostream *os)
+{
+    *os << operationNames[static_cast<int>(operation)];
+}
+
 /// One operand pair of a class chosen at random.
 struct Pair {
     Extended a;
@@ -247,8 +254,8 @@ TEST_P(Differential, AgreesWithTheX87BitForBit)
             || (isnan(actual) && isnan(expected)); // which NaN is not the core's concern
         const bool sameFault = flagsFromResult(operation, pair.a, pair.b, actual) == flags;
         if (!sameBits || !sameFault) {
-            ADD_FAILURE() << describe(pair.a) << " op" << static_cast<int>(operation) << " "
-                          << describe(pair.b) << ": core " << describe(actual) << ", x87 "
+            ADD_FAILURE() << operationNames[static_cast<int>(operation)] << " "
+                          << describe(pair.a) << ", " << describe(pair.b) << ": core " << describe(actual) << ", x87 "
                           << describe(expected) << " flags " << flags;
             if (++failures == 10)
                 break;
@@ -258,8 +265,7 @@ TEST_P(Differential, AgreesWithTheX87BitForBit)
 
 std::string operationName(const ::testing::TestParamInfo<Operation> &info)
 {
-    static const char *const names[] = { "add", "subtract", "multiply", "divide" };
-    return names[static_cast<int>(info.param)];
+    return operationNames[static_cast<int>(info.param)];
 }
 
 INSTANTIATE_TEST_SUITE_P(Operations, Differential,
