@@ -11,7 +11,7 @@
 // call them one by one to see which inputs need the more precise ones.
 
 /// The fixed-point precisions tried in turn, in bits after the point.
-inline constexpr std::array<int, 4> logExpTryPrecisions{128, 256, 512, 1024};
+inline constexpr std::array<int, 4> logExpTryPrecisions { 128, 256, 512, 1024 };
 
 /// ln x at one of logExpTryPrecisions; empty when the error bound leaves the rounding open.
 /// Exact cases (ln 1) and the ones outside the kernel's domain give their result at once.

@@ -15,7 +15,7 @@ inline constexpr int extendedSubnormalUnitExponent = 1 - extendedExponentBias - 
 
 inline ExtendedFormat extendedInfinity(bool negative)
 {
-    return {static_cast<std::uint16_t>((negative ? 0x8000 : 0) | 0x7FFF), 0x8000000000000000u};
+    return { static_cast<std::uint16_t>((negative ? 0x8000 : 0) | 0x7FFF), 0x8000000000000000u };
 }
 
 /// magnitude · 2^scale, with the sign given, rounded once.
@@ -25,7 +25,7 @@ ExtendedFormat roundedToExtended(bool negative, const WideUnsigned<N> &magnitude
     const std::uint16_t sign = negative ? 0x8000 : 0;
     const int length = bitLength(magnitude);
     if (length == 0)
-        return {sign, 0};
+        return { sign, 0 };
     const int biasedExponent = length - 1 + scale + extendedExponentBias;
     // The position in magnitude of the result's lowest bit.
     const int lowest = biasedExponent >= 1 ? length - 64 : extendedSubnormalUnitExponent - scale;
@@ -44,5 +44,5 @@ ExtendedFormat roundedToExtended(bool negative, const WideUnsigned<N> &magnitude
         exponent = static_cast<int>(significand >> 63);
     if (exponent > extendedMaximumBiasedExponent)
         return extendedInfinity(negative);
-    return {static_cast<std::uint16_t>(sign | exponent), significand};
+    return { static_cast<std::uint16_t>(sign | exponent), significand };
 }

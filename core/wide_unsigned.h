@@ -11,8 +11,7 @@
 // callers' error bounds count the truncations. Sums and differences wrap modulo 2^(64N), which
 // also makes them two's complement arithmetic where a caller needs a sign.
 
-template<std::size_t N>
-using WideUnsigned = std::array<std::uint64_t, N>;
+template<std::size_t N> using WideUnsigned = std::array<std::uint64_t, N>;
 
 struct WordProduct
 {
@@ -32,13 +31,12 @@ inline WordProduct multiplyWords(std::uint64_t a, std::uint64_t b)
     const std::uint64_t highLow = aHigh * bLow;
     const std::uint64_t highHigh = aHigh * bHigh;
     const std::uint64_t middle = (lowLow >> 32) + (lowHigh & 0xFFFFFFFFu) + (highLow & 0xFFFFFFFFu);
-    return {(middle << 32) | (lowLow & 0xFFFFFFFFu),
-        highHigh + (lowHigh >> 32) + (highLow >> 32) + (middle >> 32)};
+    return { (middle << 32) | (lowLow & 0xFFFFFFFFu),
+        highHigh + (lowHigh >> 32) + (highLow >> 32) + (middle >> 32) };
 }
 
 /// a += b; returns the carry out of the top word.
-template<std::size_t N>
-bool addTo(WideUnsigned<N> &a, const WideUnsigned<N> &b)
+template<std::size_t N> bool addTo(WideUnsigned<N> &a, const WideUnsigned<N> &b)
 {
     std::uint64_t carry = 0;
     for (std::size_t i = 0; i < N; ++i) {
@@ -51,8 +49,7 @@ bool addTo(WideUnsigned<N> &a, const WideUnsigned<N> &b)
 }
 
 /// a -= b; returns the borrow out of the top word.
-template<std::size_t N>
-bool subtractFrom(WideUnsigned<N> &a, const WideUnsigned<N> &b)
+template<std::size_t N> bool subtractFrom(WideUnsigned<N> &a, const WideUnsigned<N> &b)
 {
     std::uint64_t borrow = 0;
     for (std::size_t i = 0; i < N; ++i) {
@@ -65,33 +62,29 @@ bool subtractFrom(WideUnsigned<N> &a, const WideUnsigned<N> &b)
 }
 
 /// A small value w as a wide one.
-template<std::size_t N>
-WideUnsigned<N> wideFromWord(std::uint64_t w)
+template<std::size_t N> WideUnsigned<N> wideFromWord(std::uint64_t w)
 {
-    WideUnsigned<N> a{};
+    WideUnsigned<N> a {};
     a[0] = w;
     return a;
 }
 
 /// The two's complement negation, -a modulo 2^(64N).
-template<std::size_t N>
-WideUnsigned<N> negated(const WideUnsigned<N> &a)
+template<std::size_t N> WideUnsigned<N> negated(const WideUnsigned<N> &a)
 {
-    WideUnsigned<N> result{};
+    WideUnsigned<N> result {};
     subtractFrom(result, a);
     return result;
 }
 
 /// Whether the top bit is set: the sign of a two's complement value.
-template<std::size_t N>
-bool topBitSet(const WideUnsigned<N> &a)
+template<std::size_t N> bool topBitSet(const WideUnsigned<N> &a)
 {
     return (a[N - 1] >> 63) != 0;
 }
 
 /// a < b, as unsigned integers.
-template<std::size_t N>
-bool lessThan(const WideUnsigned<N> &a, const WideUnsigned<N> &b)
+template<std::size_t N> bool lessThan(const WideUnsigned<N> &a, const WideUnsigned<N> &b)
 {
     for (std::size_t i = N; i-- > 0;)
         if (a[i] != b[i])
@@ -100,8 +93,7 @@ bool lessThan(const WideUnsigned<N> &a, const WideUnsigned<N> &b)
 }
 
 /// The number of bits up to and including the highest set one; 0 for zero.
-template<std::size_t N>
-int bitLength(const WideUnsigned<N> &a)
+template<std::size_t N> int bitLength(const WideUnsigned<N> &a)
 {
     for (std::size_t i = N; i-- > 0;)
         if (a[i] != 0)
@@ -111,8 +103,7 @@ int bitLength(const WideUnsigned<N> &a)
 
 /// The 64 bits of a starting at bit `position` (bit 0 the lowest); bits outside a read as 0,
 /// so a negative position shifts a's low bits up.
-template<std::size_t N>
-std::uint64_t bitsFrom(const WideUnsigned<N> &a, int position)
+template<std::size_t N> std::uint64_t bitsFrom(const WideUnsigned<N> &a, int position)
 {
     if (position <= -64 || position >= static_cast<int>(64 * N))
         return 0;
@@ -127,8 +118,7 @@ std::uint64_t bitsFrom(const WideUnsigned<N> &a, int position)
 }
 
 /// Whether any bit of a below bit `position` is set.
-template<std::size_t N>
-bool anyBitBelow(const WideUnsigned<N> &a, int position)
+template<std::size_t N> bool anyBitBelow(const WideUnsigned<N> &a, int position)
 {
     if (position <= 0)
         return false;
@@ -143,10 +133,9 @@ bool anyBitBelow(const WideUnsigned<N> &a, int position)
 }
 
 /// a · 2^bits, dropping what passes the top word.
-template<std::size_t N>
-WideUnsigned<N> shiftedLeft(const WideUnsigned<N> &a, int bits)
+template<std::size_t N> WideUnsigned<N> shiftedLeft(const WideUnsigned<N> &a, int bits)
 {
-    WideUnsigned<N> result{};
+    WideUnsigned<N> result {};
     const auto words = static_cast<std::size_t>(bits / 64);
     const int shift = bits % 64;
     for (std::size_t i = N; i-- > words;) {
@@ -159,10 +148,9 @@ WideUnsigned<N> shiftedLeft(const WideUnsigned<N> &a, int bits)
 }
 
 /// floor(a / 2^bits).
-template<std::size_t N>
-WideUnsigned<N> shiftedRight(const WideUnsigned<N> &a, int bits)
+template<std::size_t N> WideUnsigned<N> shiftedRight(const WideUnsigned<N> &a, int bits)
 {
-    WideUnsigned<N> result{};
+    WideUnsigned<N> result {};
     const auto words = static_cast<std::size_t>(bits / 64);
     const int shift = bits % 64;
     for (std::size_t i = 0; i + words < N; ++i) {
@@ -175,30 +163,27 @@ WideUnsigned<N> shiftedRight(const WideUnsigned<N> &a, int bits)
 }
 
 /// The lowest N words of a (M >= N): a modulo 2^(64N).
-template<std::size_t N, std::size_t M>
-WideUnsigned<N> lowWords(const WideUnsigned<M> &a)
+template<std::size_t N, std::size_t M> WideUnsigned<N> lowWords(const WideUnsigned<M> &a)
 {
-    WideUnsigned<N> result{};
+    WideUnsigned<N> result {};
     for (std::size_t i = 0; i < N; ++i)
         result[i] = a[i];
     return result;
 }
 
 /// floor(a / 2^(64(M - N))) for M >= N: the top N words of a.
-template<std::size_t N, std::size_t M>
-WideUnsigned<N> highWords(const WideUnsigned<M> &a)
+template<std::size_t N, std::size_t M> WideUnsigned<N> highWords(const WideUnsigned<M> &a)
 {
-    WideUnsigned<N> result{};
+    WideUnsigned<N> result {};
     for (std::size_t i = 0; i < N; ++i)
         result[i] = a[M - N + i];
     return result;
 }
 
 /// a · w modulo 2^(64N).
-template<std::size_t N>
-WideUnsigned<N> multipliedByWord(const WideUnsigned<N> &a, std::uint64_t w)
+template<std::size_t N> WideUnsigned<N> multipliedByWord(const WideUnsigned<N> &a, std::uint64_t w)
 {
-    WideUnsigned<N> result{};
+    WideUnsigned<N> result {};
     std::uint64_t carry = 0;
     for (std::size_t i = 0; i < N; ++i) {
         const WordProduct product = multiplyWords(a[i], w);
@@ -210,10 +195,9 @@ WideUnsigned<N> multipliedByWord(const WideUnsigned<N> &a, std::uint64_t w)
 
 /// floor(a / d) for a divisor 0 < d < 2^32, taken 32 bits at a time so that each step's
 /// dividend fits a word.
-template<std::size_t N>
-WideUnsigned<N> dividedBySmall(const WideUnsigned<N> &a, std::uint32_t d)
+template<std::size_t N> WideUnsigned<N> dividedBySmall(const WideUnsigned<N> &a, std::uint32_t d)
 {
-    WideUnsigned<N> result{};
+    WideUnsigned<N> result {};
     std::uint64_t remainder = 0;
     for (std::size_t i = N; i-- > 0;) {
         const std::uint64_t high = (remainder << 32) | (a[i] >> 32);
@@ -232,23 +216,28 @@ WideUnsigned<N> dividedBySmall(const WideUnsigned<N> &a, std::uint32_t d)
 /// words lie below the result's lowest word: they would add below one unit for i + j = N - 3
 /// (N - 2 of them, each below 2^(64 (N - 1)) in the full product) and a vanishing share of one
 /// for the rest, so below N - 1 units in all; the truncation takes below 1 more.
-template<std::size_t N>
-inline constexpr int fixedProductShortfall = static_cast<int>(N);
+template<std::size_t N> inline constexpr int fixedProductShortfall = static_cast<int>(N);
 
-/// a · b / 2^(64(N - 1)) for fixed-point values with one integer word and N - 1 fraction words,
-/// in the same format: less than fixedProductShortfall<N> units of the last place below the
-/// exact product, never above it (the integer part must fit a word).
+/// a · b / 2^(64(N - 1)) + addend for fixed-point values with one integer word and N - 1
+/// fraction words, in the same format: less than fixedProductShortfall<N> units of the last
+/// place below the exact value, never above it (the integer part must fit a word).
 template<std::size_t N>
-WideUnsigned<N> multipliedFixed(const WideUnsigned<N> &a, const WideUnsigned<N> &b)
+WideUnsigned<N> multipliedFixed(
+    const WideUnsigned<N> &a, const WideUnsigned<N> &b, const WideUnsigned<N> &addend = {})
 {
     // Words of the full product; the words below N - 2 only gather carries, so stay unformed.
-    std::array<std::uint64_t, 2 * N> product{};
+    // The addend, exact, starts off the result's words.
+    std::array<std::uint64_t, 2 * N> product {};
+    for (std::size_t i = 0; i < N; ++i)
+        product[N - 1 + i] = addend[i];
     for (std::size_t i = 0; i < N; ++i) {
         if (a[i] == 0)
             continue;
         std::uint64_t carry = 0;
         for (std::size_t j = i + 2 >= N ? 0 : N - 2 - i; j < N; ++j) {
-            const WordProduct partial = multiplyWords(a[i], b[j]);
+            // Values below 1 have a zero integer word; their products need no multiplication.
+            const WordProduct partial
+                = b[j] == 0 ? WordProduct { 0, 0 } : multiplyWords(a[i], b[j]);
             const std::uint64_t low = partial.low + carry;
             std::uint64_t high = partial.high + (low < carry);
             const std::uint64_t sum = product[i + j] + low;
@@ -256,9 +245,12 @@ WideUnsigned<N> multipliedFixed(const WideUnsigned<N> &a, const WideUnsigned<N> 
             product[i + j] = sum;
             carry = high;
         }
-        product[i + N] = carry;
+        for (std::size_t k = i + N; carry != 0 && k < 2 * N; ++k) {
+            product[k] += carry;
+            carry = product[k] < carry;
+        }
     }
-    WideUnsigned<N> result{};
+    WideUnsigned<N> result {};
     for (std::size_t i = 0; i < N; ++i)
         result[i] = product[N - 1 + i];
     return result;

@@ -68,9 +68,9 @@ private:
     {
         const std::uint16_t sign = mpfr_signbit(value) ? 0x8000 : 0;
         if (mpfr_inf_p(value))
-            return {static_cast<std::uint16_t>(sign | 0x7FFF), 0x8000000000000000u};
+            return { static_cast<std::uint16_t>(sign | 0x7FFF), 0x8000000000000000u };
         if (mpfr_zero_p(value))
-            return {sign, 0};
+            return { sign, 0 };
         const long exponent = mpfr_get_exp(value);
         mpfr_t scaled;
         mpfr_init2(scaled, 64);
@@ -80,8 +80,8 @@ private:
         mpfr_clear(scaled);
         const long biased = exponent - 1 + 16383;
         if (biased >= 1)
-            return {static_cast<std::uint16_t>(sign | biased), significand};
-        return {sign, significand >> (1 - biased)};
+            return { static_cast<std::uint16_t>(sign | biased), significand };
+        return { sign, significand >> (1 - biased) };
     }
 
     mpfr_t input;
@@ -91,7 +91,7 @@ private:
 long samplesPerRow()
 {
     const char *text = std::getenv("LOG_EXP_MPFR_SAMPLES");
-    return text != nullptr ? std::atol(text) : 20000;
+    return text != nullptr ? std::atol(text) : 50000;
 }
 
 using Generator = std::function<ExtendedFormat(std::mt19937_64 &)>;
@@ -104,7 +104,7 @@ struct RandomRange
 
 std::uint64_t bitsBelow(std::mt19937_64 &random, int count)
 {
-    return count >= 64 ? random() : random() & ((std::uint64_t{1} << count) - 1);
+    return count >= 64 ? random() : random() & ((std::uint64_t { 1 } << count) - 1);
 }
 
 /// x = ±significand · 2^exponent with a random 64-bit significand (leading bit set) and a
@@ -119,7 +119,7 @@ ExtendedFormat randomWithExponent(std::mt19937_64 &random, int low, int high, bo
         significand = shift >= 64 ? 1 : significand >> shift;
         field = 0;
     }
-    return {static_cast<std::uint16_t>((negative ? 0x8000 : 0) | field), significand};
+    return { static_cast<std::uint16_t>((negative ? 0x8000 : 0) | field), significand };
 }
 
 /// A value within 2^-distanceBits of `center` (a normal value), up or down by a random amount.
@@ -145,48 +145,67 @@ ExtendedFormat near(std::mt19937_64 &random, ExtendedFormat center, int maximumS
 }
 
 const RandomRange logRanges[] = {
-    {"every normal exponent",
-        [](std::mt19937_64 &random) { return randomWithExponent(random, -16382, 16383, false); }},
-    {"subnormals",
-        [](std::mt19937_64 &random) { return randomWithExponent(random, -16445, -16383, false); }},
-    {"within [1/2, 2]",
-        [](std::mt19937_64 &random) { return randomWithExponent(random, -1, 0, false); }},
-    {"near 1", [](std::mt19937_64 &random) { return near(random, {0x3FFF, 0x8000000000000000u}, 64); }},
-    {"near 1, closest",
-        [](std::mt19937_64 &random) { return near(random, {0x3FFF, 0x8000000000000000u}, 12); }},
-    {"near the largest finite value",
-        [](std::mt19937_64 &random) { return near(random, {0x7FFE, 0xFFFFFFFFFFFF0000u}, 15); }},
+    { "every normal exponent",
+        [](std::mt19937_64 &random) { return randomWithExponent(random, -16382, 16383, false); } },
+    { "subnormals",
+        [](std::mt19937_64 &random) { return randomWithExponent(random, -16445, -16383, false); } },
+    { "within [1/2, 2]",
+        [](std::mt19937_64 &random) { return randomWithExponent(random, -1, 0, false); } },
+    { "near 1",
+        [](std::mt19937_64 &random) {
+            return near(random, { 0x3FFF, 0x8000000000000000u }, 64);
+        } },
+    { "near 1, closest",
+        [](std::mt19937_64 &random) {
+            return near(random, { 0x3FFF, 0x8000000000000000u }, 12);
+        } },
+    { "near the largest finite value",
+        [](std::mt19937_64 &random) {
+            return near(random, { 0x7FFE, 0xFFFFFFFFFFFF0000u }, 15);
+        } },
 };
 
 const RandomRange expRanges[] = {
-    {"|x| in [2^-72, 2^14)",
-        [](std::mt19937_64 &random) { return randomWithExponent(random, -72, 13, random() & 1); }},
-    {"|x| in [1/2, 2)",
-        [](std::mt19937_64 &random) { return randomWithExponent(random, -1, 0, random() & 1); }},
-    {"near 0", [](std::mt19937_64 &random) { return randomWithExponent(random, -140, -60, random() & 1); }},
+    { "|x| in [2^-72, 2^14)",
+        [](std::mt19937_64 &random) { return randomWithExponent(random, -72, 13, random() & 1); } },
+    { "|x| in [1/2, 2)",
+        [](std::mt19937_64 &random) { return randomWithExponent(random, -1, 0, random() & 1); } },
+    { "near 0",
+        [](std::mt19937_64 &random) {
+            return randomWithExponent(random, -140, -60, random() & 1);
+        } },
     // e^x = 1 + x + x^2/2 + ... lies within about 2^-129 of the midpoint 1 + 2^-64 or 1 - 2^-65,
     // beyond the first try's reach.
-    {"next to the midpoints beside 1",
+    { "next to the midpoints beside 1",
         [](std::mt19937_64 &random) {
-            const ExtendedFormat center = random() & 1 ? ExtendedFormat{0x3FBF, 0x8000000000000000u}
-                                                       : ExtendedFormat{0xBFBE, 0x8000000000000000u};
+            const ExtendedFormat center = random() & 1
+                ? ExtendedFormat { 0x3FBF, 0x8000000000000000u }
+                : ExtendedFormat { 0xBFBE, 0x8000000000000000u };
             return near(random, center, 24);
-        }},
-    {"tiny and subnormal",
-        [](std::mt19937_64 &random) { return randomWithExponent(random, -16445, -60, random() & 1); }},
-    {"the overflow end, 16384 ln 2", // 0x400C:B17217F7D1CF79AC
-        [](std::mt19937_64 &random) { return near(random, {0x400C, 0xB17217F7D1CF79ACu}, 54); }},
-    {"the normal results' end, -16382 ln 2", // 0xC00C:B16C8C671210EB30
-        [](std::mt19937_64 &random) { return near(random, {0xC00C, 0xB16C8C671210EB30u}, 56); }},
-    {"subnormal results",
+        } },
+    { "tiny and subnormal",
+        [](std::mt19937_64 &random) {
+            return randomWithExponent(random, -16445, -60, random() & 1);
+        } },
+    { "the overflow end, 16384 ln 2", // 0x400C:B17217F7D1CF79AC
+        [](std::mt19937_64 &random) {
+            return near(random, { 0x400C, 0xB17217F7D1CF79ACu }, 54);
+        } },
+    { "the normal results' end, -16382 ln 2", // 0xC00C:B16C8C671210EB30
+        [](std::mt19937_64 &random) {
+            return near(random, { 0xC00C, 0xB16C8C671210EB30u }, 56);
+        } },
+    { "subnormal results",
         [](std::mt19937_64 &random) {
             // x in [-11399.5, -11355.3]: e^x from about 2^-16446 to 2^-16382.
             const double fraction = std::uniform_real_distribution<double>(0, 1)(random);
             const auto scaled = static_cast<std::uint64_t>((11355.3 + 44.2 * fraction) * 0x1p50);
-            return ExtendedFormat{0xC00C, scaled | (random() & 0x3FF)};
-        }},
-    {"the underflow end, -16446 ln 2", // 0xC00C:B21DFE7F09E2BAAA
-        [](std::mt19937_64 &random) { return near(random, {0xC00C, 0xB21DFE7F09E2BAAAu}, 56); }},
+            return ExtendedFormat { 0xC00C, scaled | (random() & 0x3FF) };
+        } },
+    { "the underflow end, -16446 ln 2", // 0xC00C:B21DFE7F09E2BAAA
+        [](std::mt19937_64 &random) {
+            return near(random, { 0xC00C, 0xB21DFE7F09E2BAAAu }, 56);
+        } },
 };
 
 using Kernel = ExtendedFormat (*)(ExtendedFormat);
