@@ -7,6 +7,6 @@ if(NOT staged_files)
 endif()
 foreach(program IN LISTS staged_files)
     execute_process(
-        COMMAND strip --remove-section=.comment --remove-section=.note ${program}
+        COMMAND ${CPACK_COMPOUND_STRIP} --remove-section=.comment --remove-section=.note ${program}
         COMMAND_ERROR_IS_FATAL ANY)
 endforeach()

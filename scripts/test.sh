@@ -43,6 +43,12 @@ ASAN_OPTIONS=detect_leaks=0 run_ctest "$root/build-sanitize" --timeout 900 -LE '
 echo "== fuzzing parse-number"
 "$root/fuzz/run.sh" "${FUZZ_SECONDS:-60}"
 
+echo "== the core on aarch64 and s390x (cross-built, under QEMU)"
+"$root/scripts/test-cross.sh"
+
+echo "== the arm64 Debian package, its window under QEMU"
+"$root/scripts/package-arm64.sh"
+
 if ((${#skipped[@]})); then
     echo "== skipped (they did not run)"
     printf '  %s\n' "${skipped[@]}"
