@@ -11,7 +11,7 @@ here=$(cd "$(dirname "$0")" && pwd)
 package=compound-interest
 metainfo_id=org.example.compound_interest
 
-. "$here/../support/skip_or_fail.sh"
+. "$here/../harness/skip_or_fail.sh"
 [ "$(id -u)" -eq 0 ] || skip_or_fail "installing a package needs root"
 # Build trees on one machine share its package database: one install test at a time.
 exec 9>/var/lock/compound-interest-package-test.lock

@@ -1,7 +1,7 @@
 # A CUPS server of the test's own, sourced by the printing scripts: a private configuration and
 # spool in a temporary folder, listening on a socket there only, so a CUPS already running on
 # the machine is neither used nor disturbed. Needs root for cupsd and cups-pdf: without it, or
-# without one of its tools, skip_or_fail (../support/skip_or_fail.sh) skips the test, and under
+# without one of its tools, skip_or_fail (../harness/skip_or_fail.sh) skips the test, and under
 # CI=true fails it.
 #
 #   . private_cupsd.sh        defines skip_or_fail, fail, start_private_cupsd, wait_for_jobs,
@@ -16,7 +16,7 @@
 # $work     the temporary folder, removed by stop_private_cupsd
 # $out_dir  where cups-pdf writes its PDFs for the user who prints
 
-. "$(dirname "${BASH_SOURCE[0]}")/../support/skip_or_fail.sh"
+. "$(dirname "${BASH_SOURCE[0]}")/../harness/skip_or_fail.sh"
 fail() {
     echo "FAILED: $*"
     exit 1

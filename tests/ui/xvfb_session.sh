@@ -3,7 +3,7 @@
 #                                 a private Xvfb (-displayfd picks a free display) at DPI, 96
 #                                 unless given ("" keeps the server's own); sets DISPLAY
 #   start_openbox [MARGIN-BOTTOM] openbox as window manager, waiting until it manages the screen
-#   skip_without_openbox WANTED   skip_or_fail (../support/skip_or_fail.sh) when WANTED is not
+#   skip_without_openbox WANTED   skip_or_fail (../harness/skip_or_fail.sh) when WANTED is not
 #                                 empty and openbox is missing
 #   wait_for TENTHS WHAT EXPECTED MESSAGE
 #                                 waits up to TENTHS tenths of a second for the command WHAT to
@@ -13,7 +13,7 @@
 #   stop_process PID              ends one process the calling script started itself, if any
 #   stop_session                  ends everything started here (also run on exit)
 # Every process started here is ended by its own id.
-. "$(dirname "${BASH_SOURCE[0]}")/../support/skip_or_fail.sh"
+. "$(dirname "${BASH_SOURCE[0]}")/../harness/skip_or_fail.sh"
 session_work="$(mktemp -d)"
 session_pids=""
 app=""
