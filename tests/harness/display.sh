@@ -4,19 +4,26 @@
 start_x_server() {
     harness_begin
     local dpi=${2-96}
+    rm -f "$harness_work/display"
     # -noreset: the server would reset when its last client leaves, refusing connections
     # meanwhile.
     start_background Xvfb -displayfd 3 -screen 0 "${1}x24" ${dpi:+-dpi "$dpi"} -nolisten tcp -noreset \
         3> "$harness_work/display" 2> "$harness_work/xvfb.log"
     harness_xvfb=$started_pid
-    poll_until 10 harness_xvfb_settled || true # the display file says which way it went
-    if [ ! -s "$harness_work/display" ]; then
+    if ! poll_until 10 harness_xvfb_settled || [ ! -s "$harness_work/display" ]; then
         echo "Xvfb did not start:" >&2
         cat "$harness_work/xvfb.log" >&2
         exit 1
     fi
     export DISPLAY=":$(head -n 1 "$harness_work/display")"
     unset QT_QPA_PLATFORM
+}
+
+# Ends the X server start_x_server started, and openbox on it if start_openbox started one.
+stop_x_server() {
+    stop_process "${harness_openbox:-}"
+    stop_process "${harness_xvfb:-}"
+    harness_openbox="" harness_xvfb=""
 }
 
 # True once Xvfb has written its display number, or has ended without.
@@ -45,6 +52,7 @@ start_openbox() {
 </openbox_config>
 XML
     start_background openbox --config-file "$harness_work/openbox.xml" > "$harness_work/openbox.log" 2>&1
+    harness_openbox=$started_pid
     local openbox=$started_pid
     # openbox names itself early in its start-up, and sets the work area only once it has loaded
     # its theme, shortly before it takes windows in; on a busy machine that takes seconds.

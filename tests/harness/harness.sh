@@ -26,6 +26,7 @@
 #   start_x_server WIDTHxHEIGHT [DPI]   a private Xvfb (-displayfd picks a free display) at DPI,
 #                                       96 unless given ("" keeps the server's own); sets DISPLAY
 #   start_openbox [MARGIN-BOTTOM]       openbox, waited for until it has set its work area
+#   stop_x_server                       ends that X server, and openbox on it
 #   skip_without_openbox WANTED         skip_or_fail when WANTED is not empty and openbox is missing
 #   await_window SECONDS NAME [PID]     waits for a visible window whose name matches the
 #                                       regular expression NAME (of process PID); sets $window_id
