@@ -104,11 +104,11 @@ shot() { # NAME
     settled() {
         screenshot "$file"
         local differing
-        differing="$(compare -metric AE "$tmp/shot.png" "$file" null: 2>&1)" || true # 1: they differ
+        differing="$(compare -metric AE "$tmp/shot.png" "$file" null: 2>&1)" || [ $? -eq 1 ] # 1: they differ
         mv "$file" "$tmp/shot.png"
         [ "$differing" = 0 ]
     }
-    poll_until 5 settled || true # a screen that keeps changing is pictured as it is
+    poll_until 5 settled || echo "   note: the screen kept changing; $1 is pictured as it was last"
     mv "$tmp/shot.png" "$file"
 }
 
@@ -228,7 +228,7 @@ crop_changed() { # FILE GEOMETRY
     screenshot "$tmp/now.png"
     convert "$1" -crop "$2" +repage "$tmp/before.png"
     convert "$tmp/now.png" -crop "$2" +repage "$tmp/after.png"
-    changed="$(compare -metric AE "$tmp/before.png" "$tmp/after.png" null: 2>&1)" || true # 1: they differ
+    changed="$(compare -metric AE "$tmp/before.png" "$tmp/after.png" null: 2>&1)" || [ $? -eq 1 ] # 1: they differ
     [[ "$changed" =~ ^[0-9]+$ ]] && [ "$changed" -gt 0 ]
 }
 (cd "$app" && exec wine ./compound-interest.exe > "$tmp/app.log" 2>&1) &
