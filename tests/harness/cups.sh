@@ -1,13 +1,16 @@
 # shellcheck shell=bash
 # A CUPS server of the test's own with cups-pdf queues: a private configuration and spool in
 # $cups_dir, listening on a socket there only, so a CUPS already running on the machine is
-# neither used nor disturbed. It needs root for cupsd and cups-pdf (see harness.sh).
+# neither used nor disturbed. Its queues print into $cups_dir/pdf, through a cups-pdf
+# configuration of their own (cups-pdf reads it from /etc/cups/cups-pdf-NAME.conf for the device
+# cups-pdf:/NAME; the file is removed again at the end), so that tests running side by side on
+# one machine never see each other's PDFs. It needs root for cupsd and cups-pdf (see harness.sh).
 #
 #   private_cups_missing        prints what is missing for it here (root, a tool): nothing when it
 #                               can run
 #   start_private_cupsd         skip_or_fail when something is missing; otherwise starts cupsd,
-#                               exports CUPS_SERVER, and sets cups_dir and out_dir (where cups-pdf
-#                               writes the PDFs of the user who prints)
+#                               exports CUPS_SERVER, and sets cups_dir, out_dir (where its queues'
+#                               PDFs go) and cups_pdf_device (the device URI of its queues)
 #   add_pdf_queue NAME [PPD]    adds a cups-pdf queue NAME, with cups-pdf's own PPD or the file PPD
 #   pages_of PDF                prints the number of pages of PDF
 #   wait_for_jobs               waits up to a minute until no job is left in any queue
@@ -75,21 +78,20 @@ CONF
     export CUPS_SERVER="$cups_dir/cups.sock"
     poll_until 10 harness_cupsd_running || fail "cupsd did not start: $(cat "$cups_dir/cupsd.out")"
 
-    # Where cups-pdf writes: its Out setting (default ${HOME}/PDF) for the user who prints.
-    out_dir="$(sed -n 's/^[[:space:]]*Out[[:space:]]\+//p' /etc/cups/cups-pdf.conf 2> /dev/null \
-        | tail -1)"
-    out_dir="${out_dir:-\${HOME\}/PDF}"
-    local user home
-    user="$(id -un)"
-    home="$(getent passwd "$user" | cut -d: -f6)"
-    out_dir="${out_dir//\$\{HOME\}/$home}"
-    out_dir="${out_dir//\$\{USER\}/$user}"
+
+    # cups-pdf's configuration for this server's queues: the defaults, but the output folder.
+    local name="compound-${harness_work##*.}"
+    out_dir="$cups_dir/pdf"
+    mkdir -p "$out_dir"
+    on_exit "rm -f /etc/cups/cups-pdf-$name.conf"
+    printf 'Out %s\nAnonDirName %s\n' "$out_dir" "$out_dir" > "/etc/cups/cups-pdf-$name.conf"
+    cups_pdf_device="cups-pdf:/$name"
 }
 
 add_pdf_queue() {
     local ppd=(-m lsb/usr/cups-pdf/CUPS-PDF_opt.ppd)
     [ -z "${2:-}" ] || ppd=(-P "$2")
-    lpadmin -p "$1" -E -v cups-pdf:/ "${ppd[@]}" -o pdftops-renderer-default=pdftocairo 2> /dev/null
+    lpadmin -p "$1" -E -v "$cups_pdf_device" "${ppd[@]}" -o pdftops-renderer-default=pdftocairo 2> /dev/null
 }
 
 pages_of() {
@@ -111,7 +113,6 @@ mark_pdfs() {
 }
 
 new_pdfs() {
-    [ -d "$out_dir" ] || return 0 # cups-pdf makes the folder with its first PDF
     find "$out_dir" -name '*.pdf' -newer "$cups_dir/before"
 }
 

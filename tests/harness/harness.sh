@@ -39,7 +39,8 @@
 #                                       outside the build)
 # Printing (cups.sh)
 #   private_cups_missing                prints what a private CUPS lacks here (nothing: it can run)
-#   start_private_cupsd                 a cupsd of the test's own in $cups_dir, CUPS_SERVER set;
+#   start_private_cupsd                 a cupsd of the test's own in $cups_dir, CUPS_SERVER set,
+#                                       its queues' PDFs in $out_dir, never another run's;
 #                                       skip_or_fail when it cannot run here
 #   add_pdf_queue NAME [PPD-FILE]       a cups-pdf queue, with cups-pdf's PPD or PPD-FILE
 #   wait_for_jobs, mark_pdfs, new_pdfs, wait_for_new_pdf QUEUE, pages_of PDF   (see cups.sh)

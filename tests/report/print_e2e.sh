@@ -121,7 +121,7 @@ rm -f "${printed[0]}"
 
 # Cancel in Qt's dialog after picking another queue keeps the printer as it was, and prints
 # nothing. A new printer object starts with collation off, as the dialog's defaults have it.
-lpadmin -p Other -E -v cups-pdf:/ -m lsb/usr/cups-pdf/CUPS-PDF_opt.ppd 2> /dev/null
+lpadmin -p Other -E -v "$cups_pdf_device" -m lsb/usr/cups-pdf/CUPS-PDF_opt.ppd 2> /dev/null
 press "another queue picked, then Cancel" "$driver" --cancel-after Other
 [ "$pressed_status" -eq 0 ] && grep -qx "cancelled" "$work/driver.out" \
     || fail "the dialog was not cancelled"
