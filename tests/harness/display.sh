@@ -15,7 +15,9 @@ start_x_server() {
         cat "$harness_work/xvfb.log" >&2
         exit 1
     fi
-    export DISPLAY=":$(head -n 1 "$harness_work/display")"
+    local number
+    number="$(head -n 1 "$harness_work/display")"
+    export DISPLAY=":$number"
     unset QT_QPA_PLATFORM
 }
 
