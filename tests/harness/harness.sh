@@ -10,6 +10,7 @@
 #                             any command) and keeps its id, in $started_pid, for stop_harness
 #   track_process PID         keeps a process started otherwise (a coprocess) for stop_harness
 #   stop_process PID          ends one process this script started, by its id, and forgets it
+#   forget_process PID        forgets a process that ended and was waited for by the script
 #   on_exit COMMAND           runs COMMAND (a string) in stop_harness, before the processes end
 #   stop_harness              runs the on_exit commands, ends every process kept, newest first,
 #                             and removes $harness_work (the EXIT trap)
@@ -34,9 +35,10 @@
 #   client_geometry WINDOW, outer WINDOW, read_work_area [WM], off_centre WINDOW
 #                                       where windows lie (see display.sh)
 #   screenshot FILE [WINDOW]            a picture of WINDOW (the whole screen by default)
-#   close_window_program                prints the path of the program that closes a window as a
-#                                       window manager does (built by CMake, or here for scripts
-#                                       outside the build)
+#   compile_close_window                builds close_window.cpp (which closes a window as a window
+#                                       manager's close button does; CMake builds it as close_window
+#                                       for the tests) into $harness_work, for the scripts outside
+#                                       the build, and sets $close_window to it
 # Printing (cups.sh)
 #   private_cups_missing                prints what a private CUPS lacks here (nothing: it can run)
 #   start_private_cupsd                 a cupsd of the test's own in $cups_dir, CUPS_SERVER set,
