@@ -84,13 +84,14 @@ for name in "${core_programs[@]}"; do
     test="$build/tests/core/$name.exe"
     if [ ! -f "$test" ]; then
         flunk "$name: $test is missing"
+        continue
     elif timeout 300 wine "$test" > "$tmp/$name.log" 2>&1; then
         pass "$name: $(grep -o '\[  PASSED  \] [0-9]* tests\?' "$tmp/$name.log" | grep -o '[0-9]*') tests"
     else
         flunk "$name"
         grep -E '^\[  FAILED  \]|Failure|Expected|actual' "$tmp/$name.log" | head -n 20
     fi
-    ran="$(tr -d '\r' < "$tmp/$name.log" 2> /dev/null | sed -n 's/^\[==========\] \([0-9]*\) tests\{0,1\} from .* ran.*/\1/p' | tail -n 1)"
+    ran="$(tr -d '\r' < "$tmp/$name.log" | sed -n 's/^\[==========\] \([0-9]*\) tests\{0,1\} from .* ran.*/\1/p' | tail -n 1)"
     core_tests=$((core_tests + ${ran:-0}))
 done
 echo "core test programs: ${#core_programs[@]}; test cases run under wine: $core_tests"
