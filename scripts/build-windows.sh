@@ -9,6 +9,7 @@
 # mingw-w64 toolchain file into build-windows/build.
 #   QT_BUILD_NICE=N   runs the one-time Qt build at niceness N (default 0)
 set -euo pipefail
+shopt -s inherit_errexit # a tool failing inside $(...) fails the build, as outside it
 root="$(cd "$(dirname "$0")/.." && pwd)"
 out="$root/build-windows"
 build="$out/build"

@@ -3,6 +3,6 @@
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 build="${1:-$root/build}"
-shift || true
+[ $# -eq 0 ] || shift
 cmake -S "$root" -B "$build" -G Ninja "$@" > /dev/null
 cmake --build "$build"

@@ -5,7 +5,9 @@ set -euo pipefail
 cd "$(dirname "$0")"
 
 (($#)) || set -- packages.txt
-mapfile -t wanted < <(cat "$@" | grep -v -e '^#' -e '^$')
+# Read first, so that a list that cannot be read fails here rather than installing less.
+lists="$(cat "$@")"
+mapfile -t wanted < <(grep -v -e '^#' -e '^$' <<< "$lists")
 missing=()
 for package in "${wanted[@]}"; do
     dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'install ok installed' \
