@@ -51,7 +51,8 @@ qt_options=(
     -DFEATURE_direct2d=ON
 )
 
-host_version="$(dpkg-query -W -f='${Version}' qt6-base-dev)"   # e.g. 6.4.2+dfsg-10
+# The build machine's own qt6-base-dev: a cross toolchain may add another architecture's beside it.
+host_version="$(dpkg-query -W -f='${Version}' "qt6-base-dev:$(dpkg --print-architecture)")"   # e.g. 6.4.2+dfsg-10
 upstream="${host_version%%+*}"; upstream="${upstream%%-*}"       # e.g. 6.4.2
 compiler_version="$(x86_64-w64-mingw32-g++-posix --version | head -n1)"
 key="$( { echo "$host_version"; echo "$compiler_version"; printf '%s\n' "${qt_options[@]}"; cat "$toolchain"; } \
