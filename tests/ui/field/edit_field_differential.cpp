@@ -11,6 +11,7 @@
 
 #include "design_font.h"
 #include "edit_field.h"
+#include "text_boundaries.h"
 
 #include <QAction>
 #include <QApplication>
@@ -355,6 +356,11 @@ const Intended intended[] = {
       "included, drops the selection)",
         "a click ends where its button is let go; a later click's release is not to undo what "
         "that click selected" },
+    { "a double click on a number selects it whole, its decimal separator included, \"9876.25\" "
+      "rather than \"9876\" or \"25\" (QLineEdit's word stops at the full stop or comma)",
+        "a calculator's user double-clicks a figure to copy it, as Windows' and GTK's fields "
+        "select it; other text keeps QLineEdit's words. The QLineEdit's selection is made the "
+        "number that holds its word" },
     { "redo leaves the caret after what it gives back, with nothing selected (QLineEdit puts "
       "back the caret and selection of when the next step began, recorded one character late, "
       "even past the end of the text)",
@@ -498,6 +504,8 @@ public:
                 followRedo(text);
             if (dragged)
                 field_->setSelection(dragged->first, dragged->second - dragged->first);
+            if (op.type == OpType::DoubleClick && field_->hasSelectedText())
+                selectNumberAroundWord();
             // A key that moved the caret ended the composition: the step again, from where it
             // was, without the preedit.
             if (!done && op.type == OpType::Key && composed && !composes() && field_->text() == text) {
@@ -608,6 +616,18 @@ private:
     // already, though it may select one character on from before the text's start. Else its redo
     // may have put back the caret of when the next step began, a character late; undoing and
     // redoing the step once more, which leaves its history as it was, tells where the step was.
+    // The number that holds the word a double click selected, selected whole; the release that
+    // follows offers it as the primary selection.
+    void selectNumberAroundWord()
+    {
+        const int start = field_->selectionStart();
+        const int end = start + int(field_->selectedText().size());
+        const std::optional<std::pair<int, int>> number = numberAround(field_->text(), start, end);
+        if (!number || *number == std::pair { start, end })
+            return;
+        field_->setSelection(number->first, number->second - number->first);
+    }
+
     void followRedo(const QString &before)
     {
         QLineEdit &line = *field_;
