@@ -11,13 +11,11 @@
 
 void CentredMessageBox::showEvent(QShowEvent *event)
 {
-    // The box takes its size here, and Qt places it over its owner. Windows frames it as Qt
-    // created it, so the frame is known at once.
+    // The box takes its size here, and Qt places it over its owner. Windows frames it as it is
+    // created, so the frame is known at once.
     QMessageBox::showEvent(event);
-    if (!event->spontaneous() && windowHandle()) {
-        frame_ = windowHandle()->frameMargins();
-        centre(frame_);
-    }
+    if (!event->spontaneous() && windowHandle())
+        centre(frameExtents(this).value_or(windowHandle()->frameMargins()));
 }
 
 bool CentredMessageBox::event(QEvent *event)
@@ -25,7 +23,7 @@ bool CentredMessageBox::event(QEvent *event)
     const bool handled = QMessageBox::event(event);
     // The box may still grow to its text after it is shown.
     if (event->type() == QEvent::Resize && isVisible() && windowHandle())
-        centre(windowHandle()->frameMargins());
+        centre(frameExtents(this).value_or(windowHandle()->frameMargins()));
     return handled;
 }
 
@@ -81,6 +79,10 @@ void CentredMessageBox::centre(const QMargins &frame)
     const QSize frameSize = size().grownBy(frame);
     const QPoint frameCorner(workArea.x() + (workArea.width() - frameSize.width()) / 2,
         workArea.y() + (workArea.height() - frameSize.height()) / 2);
+#ifdef Q_OS_WIN
+    if (placeFrame(this, frameCorner))
+        return;
+#endif
     // The box itself goes inside the frame: the window manager frames it where it is put.
     setGeometry(QRect(frameCorner + QPoint(frame.left(), frame.top()), size()));
 }
