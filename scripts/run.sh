@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds and starts the calculator.
+# Installs what is missing, builds build/ as Release (the build scripts/test.sh tests) and starts
+# the calculator.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 "$root/scripts/install-deps.sh"

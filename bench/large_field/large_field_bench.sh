@@ -6,7 +6,7 @@
 # For each size (10,000,000 and 1,000,000 characters by default; the text is the digits 1 to 0
 # over and over) it prints:
 #   paste ms                Ctrl+V sent until the window has handled it and answers a
-#                           _NET_WM_PING within 100 ms again (see window_probe.cpp)
+#                           _NET_WM_PING within 100 ms again (see answer_clock.cpp)
 #   idle CPU                the program's CPU time over 5 s with the caret blinking in the field
 #   max ping                the longest the window took to answer a ping in those 5 s, in ms
 #   dialog ms               "Calculate Total" clicked until the "Input error in (2) ..." dialog
@@ -24,20 +24,15 @@ shift
 sizes=("$@")
 [ ${#sizes[@]} -gt 0 ] || sizes=(10000000 1000000)
 program=$build/ui/compound-interest
-probe=$build/bench/large_field/window_probe
+probe=$build/bench/large_field/answer_clock
 for file in "$program" "$probe"; do
     [ -x "$file" ] || { echo "missing $file: build it first" >&2; exit 1; }
 done
-. "$(dirname "$0")/../../tests/ui/xvfb_session.sh"
-work=$session_work
+. "$(dirname "$0")/../../tests/harness/harness.sh"
 clipboard=""
-cleanup() {
-    stop_process "$clipboard"
-    stop_session
-}
-trap cleanup EXIT
 
 start_x_server 1280x1024
+work=$harness_work
 
 now() { date +%s%N; }
 milliseconds() { echo $((($2 - $1) / 1000000)); }
@@ -55,19 +50,19 @@ button5=(568 390)
 printf '%-12s %10s %10s %10s %10s %10s %10s %12s\n' characters "paste ms" "idle CPU" \
     "max ping" "dialog ms" "peak MB" "after MB" "field chars"
 for size in "${sizes[@]}"; do
-    { yes 1234567890 | tr -d "\n" | head -c "$size" >"$work/text"; } || true # yes ends on SIGPIPE
+    awk -v unit="1234567890" -v size="$size" 'BEGIN { text = unit; while (length(text) < size) text = text text
+        printf "%s", substr(text, 1, size) }' >"$work/text"
 
-    QT_QPA_PLATFORM=xcb "$program" 2>"$work/program.log" &
-    app=$!
-    window=$(timeout 30 xdotool search --sync --onlyvisible --name '^Compound interest$' \
-        | head -n 1)
-    [ -n "$window" ] || { echo "no window appeared" >&2; exit 1; }
+    QT_QPA_PLATFORM=xcb start_background "$program" 2>"$work/program.log"
+    app=$started_pid
+    await_window 30 '^Compound interest$' || { echo "no window appeared" >&2; exit 1; }
+    window=$window_id
     "$probe" ping "$window" 10000 >/dev/null
 
     # "Load test defaults" fills the other inputs, so the one dialog is Edit2's; the paste then
     # replaces Edit2's whole text.
-    xclip -selection clipboard -quiet -i "$work/text" 2>/dev/null &
-    clipboard=$!
+    start_background xclip -selection clipboard -quiet -i "$work/text" 2>/dev/null
+    clipboard=$started_pid
     xdotool mousemove --window "$window" "${button5[@]}" click 1
     xdotool mousemove --window "$window" "${edit2[@]}" click 1
     xdotool key ctrl+a
@@ -101,7 +96,7 @@ for size in "${sizes[@]}"; do
     watcher=$!
     exec 4<"$work/map"
     read -r ready <&4
-    [ "$ready" = ready ] || { echo "window_probe did not start" >&2; exit 1; }
+    [ "$ready" = ready ] || { echo "answer_clock did not start" >&2; exit 1; }
     start=$(now)
     xdotool mousemove --window "$window" "${button1[@]}" click 1
     read -r mapped dialog <&4
@@ -114,7 +109,7 @@ for size in "${sizes[@]}"; do
 
     # Dismiss the dialog, then copy the whole field back out to see what it holds.
     focused() { # WINDOW: waits up to 30 s until WINDOW has the keyboard focus
-        wait_for 300 "xdotool getwindowfocus" "$(($1))" "window $1 never took the focus"
+        wait_for 30 "xdotool getwindowfocus" "$(($1))" "window $1 never took the focus"
     }
     focused "$dialog"
     xdotool key Return
@@ -123,11 +118,9 @@ for size in "${sizes[@]}"; do
     xdotool key ctrl+a ctrl+c
     "$probe" answer "$window" 60000 >/dev/null
     stop_process "$clipboard"
-    clipboard=""
     length=$({ timeout 60 xclip -selection clipboard -o 2>/dev/null || true; } | wc -c)
 
     printf '%-12s %10s %10s %10s %10s %10s %10s %12s\n' "$size" "$paste_ms" "$idle_cpu" \
         "$slowest" "$dialog_ms" "$((peak / 1024))" "$((after / 1024))" "$length"
     stop_process "$app"
-    app=""
 done

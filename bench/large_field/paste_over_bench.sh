@@ -13,40 +13,34 @@ build=$(cd "$1" && pwd)
 size=${2:-10000000}
 count=${3:-20}
 program=$build/ui/compound-interest
-probe=$build/bench/large_field/window_probe
+probe=$build/bench/large_field/answer_clock
 for file in "$program" "$probe"; do
     [ -x "$file" ] || { echo "missing $file: build it first" >&2; exit 1; }
 done
-. "$(dirname "$0")/../../tests/ui/xvfb_session.sh"
-work=$session_work
+. "$(dirname "$0")/../../tests/harness/harness.sh"
 clipboard=""
-app=""
-cleanup() {
-    stop_process "$clipboard"
-    stop_process "$app"
-    stop_session
-}
-trap cleanup EXIT
 
 start_x_server 1280x1024
+work=$harness_work
 memory_kb() { awk -v key="$2:" '$1 == key { print $2 }' "/proc/$1/status"; }
 edit2=(250 70)
 button5=(568 390)
 
-QT_QPA_PLATFORM=xcb "$program" 2>"$work/program.log" &
-app=$!
-window=$(timeout 30 xdotool search --sync --onlyvisible --name '^Compound interest$' | head -n 1)
-[ -n "$window" ] || { echo "no window appeared" >&2; exit 1; }
+QT_QPA_PLATFORM=xcb start_background "$program" 2>"$work/program.log"
+app=$started_pid
+await_window 30 '^Compound interest$' || { echo "no window appeared" >&2; exit 1; }
+window=$window_id
 "$probe" ping "$window" 10000 >/dev/null
 xdotool mousemove --window "$window" "${button5[@]}" click 1
 xdotool mousemove --window "$window" "${edit2[@]}" click 1
 
 for i in $(seq "$count"); do
     # Texts differ from the first character on, so that no two share anything.
-    { yes "$i 1234567890" | tr -d "\n" | head -c "$size" >"$work/text"; } || true
+    awk -v unit="$i 1234567890" -v size="$size" 'BEGIN { text = unit; while (length(text) < size) text = text text
+        printf "%s", substr(text, 1, size) }' >"$work/text"
     stop_process "$clipboard"
-    xclip -selection clipboard -quiet -i "$work/text" 2>/dev/null &
-    clipboard=$!
+    start_background xclip -selection clipboard -quiet -i "$work/text" 2>/dev/null
+    clipboard=$started_pid
     xdotool key ctrl+a ctrl+v
     "$probe" answer "$window" 120000 >/dev/null
     echo "pasted $i: VmHWM $(($(memory_kb "$app" VmHWM) / 1024)) MB," \
@@ -57,6 +51,5 @@ after=$(memory_kb "$app" VmRSS)
 xdotool key ctrl+a ctrl+c
 "$probe" answer "$window" 60000 >/dev/null
 stop_process "$clipboard"
-clipboard=""
 length=$({ timeout 60 xclip -selection clipboard -o 2>/dev/null || true; } | wc -c)
 echo "peak MB $((peak / 1024)), after MB $((after / 1024)), field chars $length"

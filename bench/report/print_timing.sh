@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # "Print results" with a long text in Edit10, timed end to end through a CUPS server of its own
-# with a cups-pdf queue (tests/report/private_cupsd.sh). print_timing_driver answers Qt's print
+# with a cups-pdf queue (tests/harness/cups.sh). print_timing_driver answers Qt's print
 # dialog with Enter and reports the time from that Enter until the job is spooled in CUPS, the
 # time the window stays busy. The script also reports the driver's peak resident memory, the
 # time until cups-pdf has written the PDF, and its pages. Goal: under 5 s for 1 MB.
@@ -16,10 +16,10 @@ runs="${3:-3}"
 driver="$build/bench/report/print_timing_driver"
 [ -x "$driver" ] || { echo "missing $driver: build it first" >&2; exit 1; }
 
-. "$(dirname "$0")/../../tests/report/private_cupsd.sh"
-trap stop_private_cupsd EXIT
+. "$(dirname "$0")/../../tests/harness/harness.sh"
 start_private_cupsd
-add_queue PDF
+work="$harness_work"
+add_pdf_queue PDF
 lpadmin -d PDF
 
 
@@ -34,9 +34,8 @@ for run in $(seq "$runs"); do
     ms="$(sed -n 's/^enter_to_spooled_ms: //p' "$work/driver.out")"
     spooled+=("$ms")
     # The job is spooled once the driver has returned; cups-pdf then writes the PDF.
-    wait_for_new_pdf PDF || true
+    wait_for_new_pdf PDF || { echo "no PDF arrived: $(tail -3 "$cups_dir/log/error_log")" >&2; exit 1; }
     written=$((($(date +%s%N) - start) / 1000000))
-    [ -n "$pdf" ] || { echo "no PDF arrived: $(tail -3 "$work/log/error_log")" >&2; exit 1; }
     pages="$(pages_of "$pdf")"
     rm -f "$pdf"
     printf 'run %d: Enter to spooled %d ms; peak memory %d MB; PDF written %d ms after the start, %s pages\n' \

@@ -4,8 +4,9 @@
 # Usage: manual_page.sh PAGE.1.gz
 set -euo pipefail
 page=$1
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+. "$(dirname "$0")/../harness/harness.sh"
+harness_begin
+work="$harness_work"
 
 gzip -t "$page"
 gzip -dc "$page" >"$work/page.1"

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds the Debian package from a finished build tree, installs it with apt as a user would,
-# checks what it put in place, then starts the installed program under Xvfb, closes its window
+# checks what it put in place, then starts the installed program on an X server of its own
+# (tests/harness/), closes its window
 # and expects exit code 0. It installs into the system, so it needs root: skipped without, and
 # failed for want of it under CI=true. A package it installed is removed again at the end.
 # Usage: package_install.sh BUILD-DIR CLOSE-WINDOW-TOOL
@@ -11,7 +12,7 @@ here=$(cd "$(dirname "$0")" && pwd)
 package=compound-interest
 metainfo_id=org.example.compound_interest
 
-. "$here/../support/skip_or_fail.sh"
+. "$here/../harness/harness.sh"
 [ "$(id -u)" -eq 0 ] || skip_or_fail "installing a package needs root"
 # Build trees on one machine share its package database: one install test at a time.
 exec 9>/var/lock/compound-interest-package-test.lock
@@ -19,19 +20,20 @@ flock 9
 export DEBIAN_FRONTEND=noninteractive
 apt_get() { apt-get -o DPkg::Lock::Timeout=600 -q "$@"; }
 
-work=$(mktemp -d)
+harness_begin
+work="$harness_work"
 # apt hands a local .deb to its unprivileged download user, who must be able to read it.
 chmod 755 "$work"
-installed_before=$(dpkg-query -W -f='${Status}' "$package" 2>/dev/null || true)
-cleanup()
+# dpkg-query fails for a package it has never heard of: that too is "not installed".
+installed_before=$(dpkg-query -W -f='${Status}' "$package" 2>/dev/null) || installed_before="unknown"
+remove_if_installed_here()
 {
-    rm -rf "$work"
     if [ "$installed_before" != "install ok installed" ] &&
         dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'install ok installed'; then
         apt_get remove -y "$package" >/dev/null
     fi
 }
-trap cleanup EXIT
+on_exit remove_if_installed_here
 
 echo "== cpack -G DEB"
 if ! cpack -G DEB --config "$build_dir/CPackConfig.cmake" -B "$work" >"$work/cpack.log" 2>&1; then
@@ -73,8 +75,7 @@ expected="./usr/bin/compound-interest
 files=$(dpkg-deb --fsys-tarfile "$deb" | tar -t | grep -v '/$' | sort)
 if [ "$files" != "$expected" ]; then
     echo "the package holds other files than expected:"
-    diff <(echo "$expected") <(echo "$files") || true
-    exit 1
+    diff <(echo "$expected") <(echo "$files") # exits 1, as the lists differ, ending the test
 fi
 
 echo "== apt-get install"
@@ -88,8 +89,7 @@ echo "== validators on the installed files"
     "/usr/share/metainfo/$metainfo_id.metainfo.xml"
 
 echo "== start the installed program, close its window"
-# The installed program is to show its window on the X server xvfb-run starts, whatever platform
-# the caller's environment names (Qt tests run with QT_QPA_PLATFORM=offscreen).
-unset QT_QPA_PLATFORM
-xvfb-run -a -s "-screen 0 1280x1024x24" "$here/start_and_close.sh" "/usr/bin/$package" \
-    "$close_window"
+# On an X server of its own, at the server's own resolution; start_x_server unsets the
+# QT_QPA_PLATFORM=offscreen the Qt tests run with, so that the program shows a real window.
+start_x_server 1280x1024 ""
+"$here/start_and_close.sh" "/usr/bin/$package" "$close_window"

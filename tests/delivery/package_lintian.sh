@@ -12,8 +12,9 @@ build_dir=$1
 package=compound-interest
 metainfo=usr/share/metainfo/org.example.compound_interest.metainfo.xml
 
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+. "$(dirname "$0")/../harness/harness.sh"
+harness_begin
+work="$harness_work"
 
 if ! cpack -G DEB --config "$build_dir/CPackConfig.cmake" -B "$work" >"$work/cpack.log" 2>&1; then
     cat "$work/cpack.log"
@@ -26,7 +27,7 @@ echo "== lintian $(basename "$deb")"
 status=0
 lintian --fail-on error,warning --display-info --pedantic "$deb" >"$work/lintian.log" \
     2>"$work/lintian.err" || status=$?
-grep -v '^running with root privileges is not recommended!$' "$work/lintian.err" || true
+sed '/^running with root privileges is not recommended!$/d' "$work/lintian.err"
 cat "$work/lintian.log"
 if [ "$status" -ne 0 ] || grep -Eq '^[EW]: ' "$work/lintian.log"; then
     echo "lintian reports errors or warnings (exit code $status)"

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # "Print results" as a person uses it: the real program on a private X server (Xvfb -displayfd,
 # bare and under openbox), its print dialog driven with xdotool's pointer and keyboard, printing
-# into a CUPS server of its own (private_cupsd.sh) with cups-pdf queues whose PDFs are read back.
+# into a CUPS server of its own (tests/harness/cups.sh) with cups-pdf queues whose PDFs are read
+# back.
 # print_dialog_probe runs the program and only reports what the windows show.
 #
 #   print_dialog_xvfb.sh PROBE
@@ -18,70 +19,28 @@
 set -euo pipefail
 probe="$1"
 here="$(cd "$(dirname "$0")" && pwd)"
-. "$here/private_cupsd.sh"
-for tool in Xvfb xdotool openbox xprop xdpyinfo; do
+. "$here/../harness/harness.sh"
+. "$here/printed_page.sh"
+for tool in Xvfb xdotool openbox xprop; do
     command -v "$tool" > /dev/null || skip_or_fail "$tool is not installed"
 done
 
-xvfb_pid=""
-wm_pid=""
-PROBE_PID=""
-stop_all() {
-    stop_probe
-    stop_x
-    stop_private_cupsd
-}
-trap stop_all EXIT
 start_private_cupsd
+work="$harness_work"
 
 # --- the X server, the window manager and the program ------------------------------------------
 start_x() { # [openbox]
-    exec 5> "$work/display"
-    Xvfb -displayfd 5 -screen 0 1024x768x24 -dpi 96 -nolisten tcp -noreset > "$work/xvfb.out" 2>&1 &
-    xvfb_pid=$!
-    exec 5>&-
-    for _ in $(seq 100); do
-        [ -s "$work/display" ] && break
-        sleep 0.1
-    done
-    [ -s "$work/display" ] || fail "Xvfb did not start: $(cat "$work/xvfb.out")"
-    export DISPLAY=":$(head -1 "$work/display")"
-    # -noreset: the server would reset when its last client leaves, refusing connections meanwhile.
-    for _ in $(seq 100); do
-        xdpyinfo > /dev/null 2>&1 && break
-        sleep 0.1
-    done
-    xdpyinfo > /dev/null 2>&1 || fail "Xvfb does not answer on $DISPLAY: $(cat "$work/xvfb.out")"
-    if [ "${1:-}" = openbox ]; then
-        openbox > "$work/openbox.out" 2>&1 &
-        wm_pid=$!
-        for _ in $(seq 200); do
-            xprop -root _NET_SUPPORTING_WM_CHECK 2> /dev/null | grep -q 'window id' && return 0
-            sleep 0.1
-        done
-        fail "openbox did not start on $DISPLAY: $(cat "$work/openbox.out" "$work/xvfb.out")"
-    fi
+    start_x_server 1024x768
+    [ "${1:-}" != openbox ] || start_openbox
 }
-stop_x() {
-    for pid in $wm_pid $xvfb_pid; do
-        kill "$pid" 2> /dev/null || true
-        wait "$pid" 2> /dev/null || true
-    done
-    wm_pid=""
-    xvfb_pid=""
-}
+stop_x() { stop_x_server; }
 
 start_probe() {
     coproc PROBE { QT_QPA_PLATFORM=xcb exec "$probe" 2>> "$work/probe.err"; }
+    track_process "$PROBE_PID"
     expect_window TForm1
 }
-stop_probe() {
-    if [ -n "${PROBE_PID:-}" ]; then
-        kill "$PROBE_PID" 2> /dev/null || true
-        wait "$PROBE_PID" 2> /dev/null || true
-    fi
-    PROBE_PID=""
-}
+stop_probe() { stop_process "${PROBE_PID:-}"; }
 
 # Asks the probe; its answer is left in $answer.
 ask() {
@@ -113,8 +72,8 @@ type_into() {
     xdotool key --delay 30 ctrl+a
     xdotool type --delay 30 "$2"
 }
-control_line() { # name: the report's line for the control with that object name
-    grep -E "^control [^ ]+ $1 " <<< "$answer" || true
+control_line() { # name: the report's line for the control with that object name, if any
+    awk -v name="$1" '$1 == "control" && $3 == name' <<< "$answer"
 }
 
 # --- the queues ------------------------------------------------------------------------------
@@ -138,7 +97,7 @@ expect_no_pdf() {
 # job has no such attribute.
 job_attribute() { # JOB-ID NAME
     local file
-    file="$(printf '%s/spool/c%05d' "$work" "${1##*-}")"
+    file="$(printf '%s/spool/c%05d' "$cups_dir" "${1##*-}")"
     [ -f "$file" ] || fail "no control file for the job $1"
     LC_ALL=C od -An -v -tx1 "$file" | tr -s ' \n' '  ' | awk -v name="$2" '
         function byte(hex) { return (index("0123456789abcdef", substr(hex, 1, 1)) - 1) * 16 \
@@ -173,8 +132,8 @@ press_print_results() {
 }
 
 # --- 1. the dialog's controls ------------------------------------------------------------------
-add_queue PDF
-add_queue Other
+add_pdf_queue PDF
+add_pdf_queue Other
 lpadmin -d PDF
 
 # The controls of the page range group, the page set and the page order, which cannot work.
@@ -288,7 +247,7 @@ expect_failure_box "There is no default printer currently selected"
 expect_no_pdf "no queue left"
 
 # A new default: the next dialog opens on it, the only queue there is.
-add_queue First
+add_pdf_queue First
 lpadmin -d First
 press_print_results
 expect_window QPrintDialog
@@ -297,7 +256,7 @@ expect_queues First First
 # First vanishes while the dialog is open and Second becomes the default: OK fails on First, and
 # nothing goes to Second, which the dialog never listed.
 lpadmin -x First
-add_queue Second
+add_pdf_queue Second
 lpadmin -d Second
 mark_pdfs
 click Print
@@ -322,8 +281,8 @@ echo "queues that come and go: ok"
 # --- 3. the page's origin and the page set-up --------------------------------------------------
 echo "-- the page's origin"
 write_margins_ppd "$work/margins.ppd"
-add_queue Margins "$work/margins.ppd"
-add_queue PDF
+add_pdf_queue Margins "$work/margins.ppd"
+add_pdf_queue PDF
 lpadmin -d PDF
 start_x openbox
 start_probe

@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# "Print results" end to end through CUPS. Starts a cupsd of its own (private_cupsd.sh), adds a
+# "Print results" end to end through CUPS. Starts a cupsd of its own (tests/harness/cups.sh), adds a
 # cups-pdf queue, presses "Print results" on the worked example with print_e2e_driver (the real
 # QPrinter, the dialog answered OK) and reads the PDF that cups-pdf writes back with pdftotext.
 # Also checks the failures CUPS can cause. Needs root for cupsd and cups-pdf: skipped without it,
@@ -15,9 +15,10 @@ if [ "${2:-}" = "--png" ]; then
     png="$(realpath -m "$3")"
 fi
 
-. "$(dirname "$0")/private_cupsd.sh"
-trap stop_private_cupsd EXIT
+. "$(dirname "$0")/../harness/harness.sh"
+. "$(dirname "$0")/printed_page.sh"
 start_private_cupsd
+work="$harness_work"
 
 # Presses "Print results" once (driver arguments after the case name; an environment for the
 # driver may come first as NAME=value words) and leaves its output in $work/driver.out.
@@ -49,7 +50,7 @@ press "no CUPS server to ask" CUPS_SERVER="$work/none.sock" "$driver"
     && [ "$(sed -n '2,$p' "$work/driver.out")" = "EOSError: System Error.  Code: 1282.
 server-error-service-unavailable" ] || fail "expected the system's failure"
 
-add_queue PDF
+add_pdf_queue PDF
 lpadmin -d PDF
 
 press "PRINTER names a queue that does not exist" PRINTER=bogus "$driver"
@@ -95,7 +96,7 @@ rm -f "$pdf"
 # A queue whose printable area leaves 4 pt on the left and 54 pt at the top of an A4 page: the
 # text starts at that area's corner.
 write_margins_ppd "$work/margins.ppd"
-add_queue Margins "$work/margins.ppd"
+add_pdf_queue Margins "$work/margins.ppd"
 press "a printable area inside the page" PRINTER=Margins "$driver"
 [ "$pressed_status" -eq 0 ] || fail "the report was not printed on Margins"
 wait_for_jobs

@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# A long text in Edit10 printed end to end through CUPS: a cupsd of its own (private_cupsd.sh)
+# A long text in Edit10 printed end to end through CUPS: a cupsd of its own (tests/harness/cups.sh)
 # with a cups-pdf queue, "Print results" pressed by print_e2e_driver through the real QPrinter,
 # the PDF read back with pdftotext. The text, the numbers 1 to 20000 (about 110 KB), must come
 # back whole and in order, broken over many lines and pages, every page but the first and last
@@ -11,17 +11,18 @@ set -euo pipefail
 export QT_QPA_PLATFORM="${QT_QPA_PLATFORM:-offscreen}"
 
 driver="$1"
-. "$(dirname "$0")/private_cupsd.sh"
-trap stop_private_cupsd EXIT
+. "$(dirname "$0")/../harness/harness.sh"
+. "$(dirname "$0")/printed_page.sh"
 start_private_cupsd
-add_queue PDF
+work="$harness_work"
+add_pdf_queue PDF
 lpadmin -d PDF
 
 seq -s ' ' 1 20000 | tr -d '\n' > "$work/field.txt"
 mark_pdfs
 "$driver" --edit10 "$work/field.txt" > "$work/driver.out" 2>&1 || fail "not printed: $(cat "$work/driver.out")"
 grep -qx printed "$work/driver.out" || fail "not printed: $(cat "$work/driver.out")"
-wait_for_new_pdf PDF || fail "no PDF arrived: $(tail -5 "$work/log/error_log")"
+wait_for_new_pdf PDF || fail "no PDF arrived: $(tail -5 "$cups_dir/log/error_log")"
 cp "$pdf" "$work/report.pdf"
 rm -f "$pdf"
 

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # No printed line runs past the right edge of the printable area, also where a kerned pair of
-# letters meets it: "Print results" end to end through CUPS (private_cupsd.sh), with field (2)
+# letters meets it: "Print results" end to end through CUPS (tests/harness/cups.sh), with field (2)
 # holding "Ty" 800 times and Edit10 rows of "Ty", "To", "Te" and "AV" after leads of 0 to 7
 # letters, so that the edge falls between every pair's letters and between the pairs. The ends of
 # the printed lines are read back from the PDF with pdftotext -bbox, on a queue whose printable
@@ -12,12 +12,13 @@ set -euo pipefail
 export QT_QPA_PLATFORM="${QT_QPA_PLATFORM:-offscreen}"
 
 driver="$1"
-. "$(dirname "$0")/private_cupsd.sh"
-trap stop_private_cupsd EXIT
+. "$(dirname "$0")/../harness/harness.sh"
+. "$(dirname "$0")/printed_page.sh"
 start_private_cupsd
-add_queue PDF
+work="$harness_work"
+add_pdf_queue PDF
 write_margins_ppd "$work/margins.ppd"
-add_queue Margins "$work/margins.ppd"
+add_pdf_queue Margins "$work/margins.ppd"
 
 printf 'Ty%.0s' $(seq 800) > "$work/edit2.txt"
 for pair in Ty To Te AV; do
@@ -33,7 +34,7 @@ for queue in PDF Margins; do
     PRINTER="$queue" "$driver" --edit2 "$work/edit2.txt" --edit10 "$work/edit10.txt" \
         > "$work/driver.out" 2>&1 || fail "not printed on $queue: $(cat "$work/driver.out")"
     grep -qx printed "$work/driver.out" || fail "not printed on $queue: $(cat "$work/driver.out")"
-    wait_for_new_pdf "$queue" || fail "no PDF arrived from $queue: $(tail -5 "$work/log/error_log")"
+    wait_for_new_pdf "$queue" || fail "no PDF arrived from $queue: $(tail -5 "$cups_dir/log/error_log")"
     right="$(sed -n 's/^right edge: //p' "$work/driver.out")"
     # Each printed line of the long texts is one word, from its first letter to its last
     # letter's advance; the worst one, and how many lines reach within a pair of the edge.

@@ -1,9 +1,10 @@
 #!/usr/bin/env python3
-"""Checks what window_probe reported under wine against what the program must show (the stored
-layout, the worked example, the input-error and failure boxes, the print dialog).
+"""Checks what probed_calculator reported under wine against what the program must show (the
+stored layout, the worked example, the input-error and failure boxes, the print dialog).
 
 usage: check_probe.py PROBE.jsonl EXPECTED_LAYOUT.tsv [--print]
-Prints one line per check and, last, "probe: N passed, N failed"; exits 1 on a failure.
+Prints one line per check and, last, "probe: N passed, N failed, of E expected"; exits 1 on a
+failure, and when fewer checks ran than expected (a report cut short ends the checks early).
 """
 import json
 import sys
@@ -12,6 +13,9 @@ events = [json.loads(line) for line in open(sys.argv[1], encoding="utf-8") if li
 layout = [line.rstrip("\n").split("\t") for line in open(sys.argv[2], encoding="utf-8")
           if line.strip() and not line.startswith("#")]
 printing = "--print" in sys.argv[3:]
+# Every check() below runs on every run (the printing ones with --print only): a change that adds
+# or removes one changes these figures with it.
+EXPECTED_CHECKS = 24 + (5 if printing else 0)
 passed = failed = 0
 
 
@@ -43,11 +47,18 @@ def after(event, kind):
     return found
 
 
+def finish():
+    ran = passed + failed
+    print(f"probe: {passed} passed, {failed} failed, of {EXPECTED_CHECKS} expected")
+    if ran != EXPECTED_CHECKS:
+        print(f"FAILED  {ran} checks ran, {EXPECTED_CHECKS} expected")
+    sys.exit(0 if failed == 0 and ran == EXPECTED_CHECKS else 1)
+
+
 window = first("window")
 check(window is not None, "the window was reported")
 if window is None:
-    print(f"probe: {passed} passed, {failed + 1} failed")
-    sys.exit(1)
+    finish()
 
 # --- the window -------------------------------------------------------------------------------
 check(window["caption"] == "Compound interest", "caption \"Compound interest\"", window["caption"])
@@ -76,7 +87,7 @@ check(kinds == {"label": 24, "field": 11, "button": 6, "panel": 5}, "24 labels, 
 
 wrong = []
 wider = []
-for name, parent, left, top, width, height, caption, hint, points, bold in layout:
+for name, parent, left, top, width, height, caption, hint, points, bold, _colour in layout:
     c = controls.get(name)
     if c is None:
         wrong.append(f"{name} missing")
@@ -164,10 +175,10 @@ if printing:
     dialogs = [e for e in events if e.get("event") == "print_dialog"]
     check(len(dialogs) == 2 and all(d["found"] for d in dialogs),
           "Print results opens the native print dialog, twice", str(dialogs))
-    if dialogs:
-        check(all(d.get("owner_is_window") for d in dialogs), "the print dialog belongs to the window")
-        check(any("PDF" in text for text in dialogs[0].get("controls", [])),
-              "the dialog offers the CUPS queue PDF", str(dialogs[0].get("controls")))
+    check(bool(dialogs) and all(d.get("owner_is_window") for d in dialogs),
+          "the print dialog belongs to the window")
+    check(bool(dialogs) and any("PDF" in text for text in dialogs[0].get("controls", [])),
+          "the dialog offers the CUPS queue PDF", str(dialogs and dialogs[0].get("controls")))
     answers = [e["answer"] for e in events if e.get("event") == "print_dialog_answer"]
     check(answers == ["Cancel", "Print"], "answered Cancel, then Print", str(answers))
     printed = [e for e in events if e.get("event") == "clicked" and e.get("button") == "Button6"]
@@ -175,7 +186,5 @@ if printing:
                                       and events.index(e) > events.index(dialogs[0])] if dialogs else False,
           "no failure box from either print", str(printed))
 
-end = first("event_never")
 check(first("end") is not None, "the probe ran to its end")
-print(f"probe: {passed} passed, {failed} failed")
-sys.exit(1 if failed else 0)
+finish()

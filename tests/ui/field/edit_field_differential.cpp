@@ -27,6 +27,7 @@
 #include <QTextBoundaryFinder>
 
 #include <algorithm>
+#include <array>
 #include <cstdio>
 #include <functional>
 #include <map>
@@ -295,78 +296,142 @@ private:
 // What a user or a screen reader can observe, by name, in a fixed order.
 using Observed = std::vector<std::pair<const char *, QString>>;
 
-// Differences that are ours on purpose, each with its reason. Each one makes the QLineEdit do
-// what the field is meant to do, after the operation that shows it, so that later steps still
-// compare like with like.
+// Differences that are ours on purpose, one name each. For each, the QLineEdit is made to do what
+// the field is meant to do, after the operation that shows it, so that later steps still compare
+// like with like: the code that does so calls follow() with the name of the difference it
+// follows, and intended[] below says, under the same name and in the same order (checked by the
+// compiler), what the difference is, why it is ours, and where it is followed.
+enum class Bend {
+    SelectAllOnFocus,
+    SelectionHiddenWithoutFocus,
+    CtrlHomeAndEnd,
+    CtrlEraseRemovesTheSelection,
+    BackspaceAtTheStart,
+    ClickInTheSelection,
+    PreeditAtTheCaret,
+    CaretKeyEndsTheComposition,
+    ClickAfterThePreedit,
+    DragFromThePreedit,
+    NoLengthLimit,
+    ReplacementPastTheEnd,
+    ReleaseOnThePreedit,
+    NumberDoubleClick,
+    RedoCaret,
+    Count
+};
+
 struct Intended
 {
+    Bend bend;
     const char *what;
     const char *why;
+    const char *followedIn; // the code that makes the QLineEdit follow the field
 };
-const Intended intended[] = {
-    { "the whole text is selected when the focus comes other than by a mouse click, with the "
-      "window or back from a popup",
-        "a figure is replaced by typing over it, whichever way the user entered the field" },
-    { "the selection is hidden while the field has no focus",
+constexpr Intended intended[] = {
+    { Bend::SelectAllOnFocus,
+        "the whole text is selected when the focus comes other than by a mouse click, with the "
+        "window or back from a popup",
+        "a figure is replaced by typing over it, whichever way the user entered the field",
+        "apply(), after a focus-in" },
+    { Bend::SelectionHiddenWithoutFocus, "the selection is hidden while the field has no focus",
         "only the field being edited shows a selection; this shows in painting only, which this "
-        "test does not compare" },
-    { "Ctrl+Home and Ctrl+End, with Shift or without, go to or select to the start or the end "
-      "(QLineEdit takes them from the window's shortcuts, then does nothing with them)",
+        "test does not compare",
+        "nowhere: painting is not compared" },
+    { Bend::CtrlHomeAndEnd,
+        "Ctrl+Home and Ctrl+End, with Shift or without, go to or select to the start or the end "
+        "(QLineEdit takes them from the window's shortcuts, then does nothing with them)",
         "keys every other text field obeys; taken from the window and ignored, they do nothing "
-        "anywhere" },
-    { "Ctrl+Backspace and Ctrl+Delete remove the selection where there is one (Qt 6.4's "
-      "QLineEdit extends it by a word from the caret and removes that)",
+        "anywhere",
+        "doAsIntended()" },
+    { Bend::CtrlEraseRemovesTheSelection,
+        "Ctrl+Backspace and Ctrl+Delete remove the selection where there is one (Qt 6.4's "
+        "QLineEdit extends it by a word from the caret and removes that)",
         "every other key that removes text removes the selection, and later Qt versions do the "
-        "same" },
-    { "Backspace with Ctrl and Alt, Meta or Shift removes nothing at the start of the text "
-      "(QLineEdit removes the character after the caret)",
-        "Backspace never removes what lies after the caret" },
-    { "a click inside the selection that drags nothing puts the caret where it was clicked (a "
-      "QLineEdit that can drag its selection out leaves the caret at the selection's end)",
+        "same",
+        "doAsIntended()" },
+    { Bend::BackspaceAtTheStart,
+        "Backspace with Ctrl and Alt, Meta or Shift removes nothing at the start of the text "
+        "(QLineEdit removes the character after the caret)",
+        "Backspace never removes what lies after the caret", "doAsIntended()" },
+    { Bend::ClickInTheSelection,
+        "a click inside the selection that drags nothing puts the caret where it was clicked (a "
+        "QLineEdit that can drag its selection out leaves the caret at the selection's end)",
         "the caret goes where the user clicks, as in a QLineEdit that cannot drag and in other "
-        "text fields" },
-    { "a preedit stays at the caret as the text is edited there, and goes when the whole text is "
-      "set anew (QLineEdit leaves it where it was, draws its caret at the new place plus the "
-      "preedit's caret, and hit-tests clicks against the old place until the input method sends "
-      "again)",
+        "text fields",
+        "release()" },
+    { Bend::PreeditAtTheCaret,
+        "a preedit stays at the caret as the text is edited there, and goes when the whole text is "
+        "set anew (QLineEdit leaves it where it was, draws its caret at the new place plus the "
+        "preedit's caret, and hit-tests clicks against the old place until the input method sends "
+        "again)",
         "the input method composes at the caret; a preedit left behind shows away from it, and "
         "clicks land on text that is not there; the QLineEdit here is sent its preedit again, or "
-        "none after setText" },
-    { "a key that moves the caret while the input method composes ends the composition first, "
-      "then steps through the text (QLineEdit steps through its line, which holds the preedit, "
-      "so that Right or Ctrl+Right from the caret can land inside a character or past the "
-      "text's end)",
+        "none after setText",
+        "apply(), once the operation is done" },
+    { Bend::CaretKeyEndsTheComposition,
+        "a key that moves the caret while the input method composes ends the composition first, "
+        "then steps through the text (QLineEdit steps through its line, which holds the preedit, "
+        "so that Right or Ctrl+Right from the caret can land inside a character or past the "
+        "text's end)",
         "the caret steps over the text's own characters; the QLineEdit here, its preedit gone, "
-        "takes the step again from where it was" },
-    { "a click or a middle click after the preedit puts the caret on the character clicked "
-      "(QLineEdit puts it, and pastes, as many characters further on as the preedit holds)",
-        "the caret goes where the user clicked" },
-    { "a drag from the preedit ends the composition and selects from where the preedit stood "
-      "(QLineEdit takes places in its line, which holds the preedit, for places in the text, so "
-      "its selection starts beyond the press, or not at all past the text's end)",
-        "what is selected is the text the pointer went over" },
-    { "no length limit (QLineEdit's maxLength is 32767)",
-        "a field holds whatever is pasted into it; the QLineEdit here is given the largest limit" },
-    { "an input method's replacement whose stretch runs past the end of the text leaves nothing "
-      "selected (QLineEdit removes nothing, but keeps the stretch as a selection, even beyond "
-      "the text, which later typing, a paste or undo acts on)",
-        "typing would then remove text the user never selected" },
-    { "a release on the preedit ends the click, and a drag from the selection that its press "
-      "may have begun (QLineEdit keeps that drag pending, and the next release, a triple click's "
-      "included, drops the selection)",
+        "takes the step again from where it was",
+        "apply(), once the operation is done" },
+    { Bend::ClickAfterThePreedit,
+        "a click or a middle click after the preedit puts the caret on the character clicked "
+        "(QLineEdit puts it, and pastes, as many characters further on as the preedit holds)",
+        "the caret goes where the user clicked", "apply(), before and after the click" },
+    { Bend::DragFromThePreedit,
+        "a drag from the preedit ends the composition and selects from where the preedit stood "
+        "(QLineEdit takes places in its line, which holds the preedit, for places in the text, so "
+        "its selection starts beyond the press, or not at all past the text's end)",
+        "what is selected is the text the pointer went over", "apply(), with dragOverPreedit()" },
+    { Bend::NoLengthLimit, "no length limit (QLineEdit's maxLength is 32767)",
+        "a field holds whatever is pasted into it; the QLineEdit here is given the largest limit",
+        "makeField()" },
+    { Bend::ReplacementPastTheEnd,
+        "an input method's replacement whose stretch runs past the end of the text leaves nothing "
+        "selected (QLineEdit removes nothing, but keeps the stretch as a selection, even beyond "
+        "the text, which later typing, a paste or undo acts on)",
+        "typing would then remove text the user never selected", "sendInputMethod()" },
+    { Bend::ReleaseOnThePreedit,
+        "a release on the preedit ends the click, and a drag from the selection that its press "
+        "may have begun (QLineEdit keeps that drag pending, and the next release, a triple click's "
+        "included, drops the selection)",
         "a click ends where its button is let go; a later click's release is not to undo what "
-        "that click selected" },
-    { "a double click on a number selects it whole, its decimal separator included, \"9876.25\" "
-      "rather than \"9876\" or \"25\" (QLineEdit's word stops at the full stop or comma)",
+        "that click selected",
+        "release(), through endPendingDrag()" },
+    { Bend::NumberDoubleClick,
+        "a double click on a number selects it whole, its decimal separator included, \"9876.25\" "
+        "rather than \"9876\" or \"25\" (QLineEdit's word stops at the full stop or comma)",
         "a calculator's user double-clicks a figure to copy it, as Windows' and GTK's fields "
-        "select it; other text keeps QLineEdit's words. The QLineEdit's selection is made the "
-        "number that holds its word" },
-    { "redo leaves the caret after what it gives back, with nothing selected (QLineEdit puts "
-      "back the caret and selection of when the next step began, recorded one character late, "
-      "even past the end of the text)",
+        "select it; other text keeps QLineEdit's words",
+        "apply(), through selectNumberAroundWord()" },
+    { Bend::RedoCaret,
+        "redo leaves the caret after what it gives back, with nothing selected (QLineEdit puts "
+        "back the caret and selection of when the next step began, recorded one character late, "
+        "even past the end of the text)",
         "the user sees the change redone, as other editors show it, and a caret past the text "
-        "is no place" },
+        "is no place",
+        "apply(), through followRedo()" },
 };
+
+constexpr bool oneEntryPerBendInItsOrder()
+{
+    for (std::size_t i = 0; i < std::size(intended); ++i) {
+        if (intended[i].bend != Bend(i))
+            return false;
+    }
+    return std::size(intended) == std::size_t(Bend::Count);
+}
+static_assert(oneEntryPerBendInItsOrder(), "intended[] holds one entry per Bend, in its order");
+
+// How often each difference was followed in this run, shown at the end: one never followed
+// is one the random runs did not reach.
+std::array<int, std::size_t(Bend::Count)> timesFollowed {};
+void follow(Bend bend)
+{
+    ++timesFollowed[std::size_t(bend)];
+}
 
 bool selectsAllOnFocusIn(Qt::FocusReason reason)
 {
@@ -430,6 +495,7 @@ public:
         field_ = new Field(&window_);
         field_->setGeometry(QRect(QPoint(40, 60), fieldSize));
         if constexpr (std::is_same_v<Field, QLineEdit>) {
+            follow(Bend::NoLengthLimit);
             field_->setMaxLength(std::numeric_limits<int>::max());
             field_->setDragEnabled(true);
         }
@@ -489,6 +555,7 @@ public:
             // there first, which ends the composition as the press would, and the click comes
             // where that character now is.
             if (op.type == OpType::MiddleClick && composed && placeClicked > cursor + preeditSize) {
+                follow(Bend::ClickAfterThePreedit);
                 field_->setCursorPosition(placeClicked - preeditSize);
                 field_->repaint();
                 performed.point.setX(
@@ -498,17 +565,22 @@ public:
         if (!done)
             perform(performed, &menu);
         if constexpr (std::is_same_v<Field, QLineEdit>) {
-            if (std::any_of(watch_.reasons.begin(), watch_.reasons.end(), selectsAllOnFocusIn))
+            if (std::any_of(watch_.reasons.begin(), watch_.reasons.end(), selectsAllOnFocusIn)) {
+                follow(Bend::SelectAllOnFocus);
                 field_->selectAll();
+            }
             if (redoing)
                 followRedo(text);
-            if (dragged)
+            if (dragged) {
+                follow(Bend::DragFromThePreedit);
                 field_->setSelection(dragged->first, dragged->second - dragged->first);
+            }
             if (op.type == OpType::DoubleClick && field_->hasSelectedText())
                 selectNumberAroundWord();
             // A key that moved the caret ended the composition: the step again, from where it
             // was, without the preedit.
             if (!done && op.type == OpType::Key && composed && !composes() && field_->text() == text) {
+                follow(Bend::CaretKeyEndsTheComposition);
                 if (selected == 0)
                     field_->setCursorPosition(cursor);
                 else if (cursor == selectionStart)
@@ -532,6 +604,7 @@ public:
             if (pressing && composed && !composes() && placeClicked > cursor + preeditSize
                 && field_->cursorPosition() == placeClicked
                 && (shifted ? anchorNow == anchor : !field_->hasSelectedText())) {
+                follow(Bend::ClickAfterThePreedit);
                 const int target = placeClicked - preeditSize;
                 if (shifted) {
                     field_->setSelection(anchor, target - anchor);
@@ -545,6 +618,7 @@ public:
             }
             // The preedit moves to the caret, or goes with a text set anew.
             if (op.type != OpType::InputMethod && composes()) {
+                follow(Bend::PreeditAtTheCaret);
                 if (op.type == OpType::SetText)
                     preedit_.clear();
                 sendPreedit(preedit_);
@@ -578,15 +652,19 @@ private:
             && (op.key == Qt::Key_Home || op.key == Qt::Key_End)) {
             // The same keys without Ctrl, sent as keys, so that the line edit scrolls as after
             // any key.
+            follow(Bend::CtrlHomeAndEnd);
             QKeyEvent press(QEvent::KeyPress, op.key, op.modifiers & Qt::ShiftModifier);
             QApplication::sendEvent(&line, &press);
         } else if (control && op.key == Qt::Key_Delete && others == Qt::NoModifier && !shift
             && line.hasSelectedText()) {
+            follow(Bend::CtrlEraseRemovesTheSelection);
             line.del();
         } else if (control && op.key == Qt::Key_Backspace && line.hasSelectedText()) {
+            follow(Bend::CtrlEraseRemovesTheSelection);
             line.del();
         } else if (control && op.key == Qt::Key_Backspace && line.cursorPosition() == 0
             && (others != Qt::NoModifier || shift)) {
+            follow(Bend::BackspaceAtTheStart);
             // Nothing before the caret to remove; the word step that finds nothing still ends
             // the composition.
             if (composes()) {
@@ -625,11 +703,13 @@ private:
         const std::optional<std::pair<int, int>> number = numberAround(field_->text(), start, end);
         if (!number || *number == std::pair { start, end })
             return;
+        follow(Bend::NumberDoubleClick);
         field_->setSelection(number->first, number->second - number->first);
     }
 
     void followRedo(const QString &before)
     {
+        follow(Bend::RedoCaret);
         QLineEdit &line = *field_;
         const int caret = line.cursorPosition();
         // Where the step was is not always certain: there only the selection is dropped.
@@ -711,8 +791,10 @@ private:
         const bool onPreedit = composing && onPreeditAt(point.x());
         QTest::mouseRelease(field_, Qt::LeftButton, {}, point);
         if constexpr (std::is_same_v<Field, QLineEdit>) {
-            if (selected && !composing && !field_->hasSelectedText())
+            if (selected && !composing && !field_->hasSelectedText()) {
+                follow(Bend::ClickInTheSelection);
                 field_->setCursorPosition(field_->cursorPositionAt(point));
+            }
             if (onPreedit)
                 endPendingDrag();
         }
@@ -732,6 +814,7 @@ private:
     // it to, are put back, the preedit left as it is.
     void endPendingDrag()
     {
+        follow(Bend::ReleaseOnThePreedit);
         QLineEdit &line = *field_;
         const bool selected = line.hasSelectedText();
         const int cursor = line.cursorPosition();
@@ -1005,8 +1088,10 @@ private:
         }
         QApplication::sendEvent(field_, &event);
         // A deletion leaves the stretch selected, the caret where the field has it.
-        if (pastTheEnd)
+        if (pastTheEnd) {
+            follow(Bend::ReplacementPastTheEnd);
             field_->deselect();
+        }
         preedit_ = preedit;
     }
 
@@ -1207,7 +1292,7 @@ int main(int argc, char **argv)
         qPrintable(QGuiApplication::platformName()));
     std::printf("Differences ours on purpose, made to QLineEdit before comparing:\n");
     for (const Intended &entry : intended)
-        std::printf("  - %s: %s\n", entry.what, entry.why);
+        std::printf("  - %s: %s (followed in %s)\n", entry.what, entry.why, entry.followedIn);
 
     Benches both;
     benches = &both;
@@ -1228,6 +1313,10 @@ int main(int argc, char **argv)
         found[kind] = shrink(ops, &difference, budget);
         shown[kind] = difference;
     }
+
+    std::printf("\nTimes each difference ours on purpose was followed:\n");
+    for (const Intended &entry : intended)
+        std::printf("  %6d  %.60s\n", timesFollowed[std::size_t(entry.bend)], entry.what);
 
     std::printf("\n%zu kinds of difference (%d operations run):\n", found.size(), stepsSpent);
     int number = 0;

@@ -7,32 +7,30 @@
 #   large_field_xvfb.sh PROGRAM
 set -euo pipefail
 program="$1"
-. "$(dirname "$0")/../xvfb_session.sh"
-work="$session_work"
+. "$(dirname "$0")/../../harness/harness.sh"
 clipboard_owner=""
 primary_owner=""
-cleanup() {
-    stop_process "$clipboard_owner"
-    stop_process "$primary_owner"
-    stop_session
-}
-trap cleanup EXIT
 
 start_x_server 1280x1024
+work="$harness_work"
 
 # Offers the file $2 as the selection $1 (clipboard or primary) until another client takes it;
 # the previous owner this script started for that selection is ended first.
 offer() {
     local owner_variable="${1}_owner"
     stop_process "${!owner_variable}"
-    xclip -selection "$1" -quiet -i "$2" 2>/dev/null &
-    printf -v "$owner_variable" '%s' "$!"
-    for _ in $(seq 100); do
-        [ "$(xclip -selection "$1" -o 2>/dev/null | head -c 1)" != "" ] && return 0
-        sleep 0.05
-    done
-    echo "xclip did not take the $1 selection" >&2
-    exit 1
+    start_background xclip -selection "$1" -quiet -i "$2" 2>/dev/null
+    printf -v "$owner_variable" '%s' "$started_pid"
+    poll_until 5 selection_holds_something "$1" \
+        || { echo "xclip did not take the $1 selection" >&2; exit 1; }
+}
+selection_holds_something() { # SELECTION
+    [ -n "$(xclip -selection "$1" -o 2>/dev/null | head -c 1)" ]
+}
+
+# True once the program owns the clipboard: Qt offers text/plain, xclip does not.
+program_owns_clipboard() {
+    timeout 5 xclip -selection clipboard -o -t TARGETS 2>/dev/null | grep -qx 'text/plain'
 }
 
 # Waits until the program owns the clipboard (Qt offers text/plain, xclip does not), then
@@ -41,22 +39,19 @@ offer() {
 # while and asked again.
 clipboard_is() { # EXPECTED-FILE WHAT
     local expected="$1" what="$2"
-    for _ in $(seq 600); do
-        if timeout 5 xclip -selection clipboard -o -t TARGETS 2>/dev/null \
-            | grep -qx 'text/plain'; then
-            xclip -selection clipboard -o >"$work/copied" 2>/dev/null || true
-            if cmp -s "$work/copied" "$expected"; then
-                echo "ok: $what"
-                return 0
-            fi
-            echo "FAIL: $what: copied $(wc -c <"$work/copied") bytes" \
-                "($(head -c 20 "$work/copied")...$(tail -c 20 "$work/copied")), expected" \
-                "$(wc -c <"$expected") ($(head -c 20 "$expected")...$(tail -c 20 "$expected"))" >&2
-            exit 1
-        fi
-        sleep 0.1
-    done
-    echo "FAIL: $what: nothing was copied" >&2
+    if ! poll_until 60 program_owns_clipboard; then
+        echo "FAIL: $what: nothing was copied" >&2
+        exit 1
+    fi
+    xclip -selection clipboard -o >"$work/copied" 2>/dev/null \
+        || echo "xclip could not read the clipboard the program owns" >&2
+    if cmp -s "$work/copied" "$expected"; then
+        echo "ok: $what"
+        return 0
+    fi
+    echo "FAIL: $what: copied $(wc -c <"$work/copied") bytes" \
+        "($(head -c 20 "$work/copied")...$(tail -c 20 "$work/copied")), expected" \
+        "$(wc -c <"$expected") ($(head -c 20 "$expected")...$(tail -c 20 "$expected"))" >&2
     exit 1
 }
 
@@ -79,14 +74,13 @@ edit2_left_edge=(205 70)
 
 run_steps() { # TEXT-FILE NAME
     local text="$1" name="$2"
-    QT_QPA_PLATFORM=xcb timeout 300 "$program" 2>"$work/program.log" &
-    app=$!
-    window="$(timeout 30 xdotool search --sync --onlyvisible --name '^Compound interest$' \
-        | head -n 1)"
-    if [ -z "$window" ]; then
+    QT_QPA_PLATFORM=xcb start_background timeout 300 "$program" 2>"$work/program.log"
+    app=$started_pid
+    if ! await_window 30 '^Compound interest$'; then
         echo "no window named \"Compound interest\" appeared" >&2
         exit 1
     fi
+    window="$window_id"
     echo "== $name"
     xdotool mousemove --window "$window" "${edit2_middle[@]}" click 1
 
@@ -139,12 +133,11 @@ run_steps() { # TEXT-FILE NAME
     whole_text_is "$work/middle" "Ctrl+Z brings the whole text back"
 
     stop_process "$app"
-    app=""
     stop_process "$primary_owner"
     primary_owner=""
 }
 
 printf '1234567890' >"$work/short"
 run_steps "$work/short" "a short text"
-{ yes 1234567890 | tr -d '\n' | head -c 10000000 >"$work/large"; } || true # yes ends on SIGPIPE
+awk 'BEGIN { for (i = 0; i < 1000000; ++i) printf "1234567890" }' >"$work/large"
 run_steps "$work/large" "ten million characters"

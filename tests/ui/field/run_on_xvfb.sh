@@ -3,6 +3,6 @@
 # X11's key conventions exist only there.
 #   run_on_xvfb.sh PROGRAM [ARGUMENTS…]
 set -euo pipefail
-. "$(dirname "$0")/../xvfb_session.sh"
+. "$(dirname "$0")/../../harness/harness.sh"
 start_x_server 1280x1024
 "$@"

@@ -7,8 +7,9 @@
 set -uo pipefail
 program=$1
 version=$2
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+. "$(dirname "$0")/../../harness/harness.sh"
+harness_begin
+work="$harness_work"
 failures=0
 
 # A display number nothing listens on: no X server uses a socket this far up.

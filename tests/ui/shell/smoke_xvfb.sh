@@ -5,22 +5,22 @@
 set -euo pipefail
 program="$1"
 close_window="$2"
-. "$(dirname "$0")/../xvfb_session.sh"
+. "$(dirname "$0")/../../harness/harness.sh"
 
 start_x_server 1280x1024 ""
 
-QT_QPA_PLATFORM=xcb timeout 60 "$program" &
-app=$!
-window="$(timeout 30 xdotool search --sync --onlyvisible --name '^Compound interest$' | head -n 1)"
-if [ -z "$window" ]; then
+QT_QPA_PLATFORM=xcb start_background timeout 60 "$program"
+app=$started_pid
+if ! await_window 30 '^Compound interest$'; then
     echo "no window named \"Compound interest\" appeared" >&2
     exit 1
 fi
+window="$window_id"
 echo "window $window is up on $DISPLAY"
 
 "$close_window" "$window"
 status=0
 wait "$app" || status=$?
-app=""
+forget_process "$app"
 echo "exit code $status"
 [ "$status" -eq 0 ]

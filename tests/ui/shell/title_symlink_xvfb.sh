@@ -7,11 +7,7 @@
 #   title_symlink_xvfb.sh PROGRAM
 set -euo pipefail
 program="$(realpath "$1")"
-. "$(dirname "$0")/../xvfb_session.sh"
-stop_program() {
-    if [ -n "$app" ]; then kill "$app" 2>/dev/null || true; wait "$app" 2>/dev/null || true; fi
-    app=""
-}
+. "$(dirname "$0")/../../harness/harness.sh"
 
 start_x_server 1280x1024 ""
 
@@ -23,32 +19,37 @@ name_of() { # WINDOW PROPERTY
 }
 
 # The caption of the first message dialog of the program started as COMMAND (a path), as
-# _NET_WM_NAME and as WM_NAME, on two lines.
+# _NET_WM_NAME and as WM_NAME, on two lines. (Run in this shell, not in a command substitution,
+# so that the program it starts is this script's to end.)
 dialog_caption() {
-    "$1" &
-    app=$!
-    local window candidate dialog=""
-    window="$(timeout 30 xdotool search --sync --onlyvisible --pid "$app" --name '^Compound interest$' \
-        | head -n 1)"
-    [ -n "$window" ] || { echo "no window appeared for $1" >&2; return 1; }
-    # The focus is on "Calculate Total" once the window is active; Enter clicks it.
+    start_background "$1"
+    app=$started_pid
+    await_window 30 '^Compound interest$' "$app" || { echo "no window appeared for $1" >&2; return 1; }
+    window="$window_id"
+    # The focus is on "Calculate Total" once the window is active; Enter clicks it. Qt moves the
+    # focus to the button only once it has handled the window's focus-in, which the X server does
+    # not show: the half second stands for that.
     xdotool windowfocus --sync "$window"
     sleep 0.5
     xdotool key Return
-    # The dialog: the program's other visible window, one that belongs to another window.
-    for _ in $(seq 200); do
-        for candidate in $(xdotool search --onlyvisible --pid "$app" 2>/dev/null); do
-            [ "$candidate" = "$window" ] && continue
-            xprop -id "$candidate" WM_TRANSIENT_FOR 2>/dev/null | grep -q 'window id' || continue
-            dialog="$candidate"
-            break 2
-        done
-        sleep 0.1
-    done
-    [ -n "$dialog" ] || { echo "no message dialog appeared for $1" >&2; return 1; }
+    poll_until 20 message_dialog_up || { echo "no message dialog appeared for $1" >&2; return 1; }
     name_of "$dialog" _NET_WM_NAME
     name_of "$dialog" WM_NAME
-    stop_program
+    stop_process "$app"
+}
+
+# True once the program shows another visible window, one that belongs to another window: the
+# dialog, whose id it leaves in $dialog.
+message_dialog_up() {
+    local candidate ids
+    ids="$(xdotool search --onlyvisible --pid "$app" 2>/dev/null)" || return 1
+    for candidate in $ids; do
+        [ "$candidate" = "$window" ] && continue
+        xprop -id "$candidate" WM_TRANSIENT_FOR 2>/dev/null | grep -q 'window id' || continue
+        dialog="$candidate"
+        return 0
+    done
+    return 1
 }
 
 status=0
@@ -57,12 +58,13 @@ while read -r name expected; do
     case "$name" in
     /*) command="$name" ;;
     *)
-        mkdir -p "$session_work/bin"
-        ln -sf "$program" "$session_work/bin/$name"
-        command="$session_work/bin/$name"
+        mkdir -p "$harness_work/bin"
+        ln -sf "$program" "$harness_work/bin/$name"
+        command="$harness_work/bin/$name"
         ;;
     esac
-    caption="$(dialog_caption "$command" | paste -sd '|')"
+    dialog_caption "$command" > "$harness_work/caption"
+    caption="$(paste -sd '|' "$harness_work/caption")"
     if [ "$caption" = "$expected|$expected" ]; then
         echo "started as $(basename "$command"): caption \"$expected\""
     else

@@ -5,10 +5,10 @@
 set -euo pipefail
 program="$(realpath "$1")"
 here="$(cd "$(dirname "$0")" && pwd)"
-. "$here/../xvfb_session.sh"
+. "$here/../../harness/harness.sh"
 
 start_x_server 1280x1024 ""
-export XDG_RUNTIME_DIR="$session_work/runtime"
+export XDG_RUNTIME_DIR="$harness_work/runtime"
 mkdir -m 700 "$XDG_RUNTIME_DIR"
 # The accessibility bus and registry are started on demand by this session bus, and end with it.
 dbus-run-session -- /usr/bin/python3 "$here/atspi_client.py" "$program"

@@ -10,6 +10,7 @@
 #include "required_font.h"
 #include "window_layout.h"
 
+#include <QFile>
 #include <QFontInfo>
 #include <QFrame>
 #include <QLabel>
@@ -173,57 +174,27 @@ void MainWindowTest::controlsMatchTheStoredLayout_data()
     QTest::addColumn<bool>("bold");
     QTest::addColumn<QColor>("colour");
 
-    const QString window = QStringLiteral("clientArea");
-    const QColor none;
-    // clang-format off
-    QTest::newRow("Label9") << window << QRect(460, 424, 149, 30) << "Written by Tolvo  6 June 2024" << "" << 8 << false << white();
-    QTest::newRow("Label19") << window << QRect(170, 303, 60, 13) << "Definitions" << "" << 8 << true << white();
-    QTest::newRow("Label20") << window << QRect(170, 322, 383, 13) << "Compound interest is when interest earned  is paid into the account each period" << "" << 8 << false << white();
-    QTest::newRow("Label21") << window << QRect(172, 341, 252, 13) << "resulting in an increased principal. A snowball effect." << "" << 8 << false << white();
-    QTest::newRow("Label22") << window << QRect(170, 360, 158, 13) << "The formula is :  A= P(1+r/n)^nt" << "" << 8 << false << white();
-    QTest::newRow("Label23") << window << QRect(167, 389, 279, 13) << "Simple interest is  only calculated at the end of the period." << "" << 8 << false << white();
-    QTest::newRow("Label24") << window << QRect(167, 408, 213, 13) << "The formula is : P*R*T where R is Rate/100)" << "" << 8 << false << white();
-    QTest::newRow("Panel1") << window << QRect(2, 168, 145, 233) << "" << "" << 0 << false << none;
-    QTest::newRow("Panel2") << window << QRect(170, 168, 126, 129) << "" << "" << 0 << false << none;
-    QTest::newRow("Panel3") << window << QRect(482, 168, 127, 129) << "" << "" << 0 << false << none;
-    QTest::newRow("Panel4") << window << QRect(328, 168, 136, 129) << "" << "" << 0 << false << none;
-    // Panel5 is stored at the corner; like every laid-out position, its own is at least 1.
-    QTest::newRow("Panel5") << window << QRect(1, 1, 609, 153) << "" << "" << 0 << false << none;
-    QTest::newRow("Button5") << window << QRect(488, 355, 121, 31) << "Load test defaults" << "Experiment with the calculator with examples" << 0 << false << none;
-    QTest::newRow("Button6") << window << QRect(488, 392, 121, 26) << "Print results" << "" << 0 << false << none;
-    QTest::newRow("Label1") << "Panel5" << QRect(177, 8, 230, 16) << "Calculations  for compound interest" << "" << 10 << true << white();
-    QTest::newRow("Label2") << "Panel5" << QRect(19, 67, 103, 13) << "(1) Final Total in bank" << "" << 8 << false << white();
-    QTest::newRow("Label3") << "Panel5" << QRect(182, 67, 85, 13) << "(2) Initial principal" << "" << 8 << false << white();
-    QTest::newRow("Label4") << "Panel5" << QRect(331, 67, 81, 13) << "(3) Interest in %" << "" << 8 << false << white();
-    QTest::newRow("Label5") << "Panel5" << QRect(479, 67, 122, 13) << "(4) Compounded times/yr" << "" << 8 << false << white();
-    QTest::newRow("Label6") << "Panel5" << QRect(484, 128, 113, 13) << "(5) tenure (decimal yrs)" << "" << 8 << false << white();
-    QTest::newRow("Label12") << "Panel5" << QRect(19, 103, 75, 16) << "Entry Section" << "" << 10 << false << aqua();
-    QTest::newRow("Label15") << "Panel5" << QRect(126, 105, 154, 13) << "Calculate Final bank use 2,3,4,5" << "" << 8 << false << aqua();
-    QTest::newRow("Label16") << "Panel5" << QRect(328, 128, 119, 13) << "Calulate Yrs use  1,2,3,4" << "" << 8 << false << aqua();
-    QTest::newRow("Label17") << "Panel5" << QRect(128, 128, 151, 13) << "Calculate Principal  use  1,3,4,5" << "" << 8 << false << aqua();
-    QTest::newRow("Label18") << "Panel5" << QRect(328, 105, 118, 13) << "Interest %   use 1,2,4,5" << "" << 8 << false << aqua();
-    QTest::newRow("Edit1") << "Panel5" << QRect(19, 40, 105, 21) << "" << "The amount after interest" << 0 << false << none;
-    QTest::newRow("Edit2") << "Panel5" << QRect(182, 40, 97, 21) << "" << "Starting principal" << 0 << false << none;
-    QTest::newRow("Edit3") << "Panel5" << QRect(331, 40, 103, 21) << "" << "Interest rate as a percentage" << 0 << false << none;
-    QTest::newRow("Edit4") << "Panel5" << QRect(484, 40, 97, 21) << "" << "Usually monthly (12) but could be daily (365) or annually (1)" << 0 << false << none;
-    QTest::newRow("Edit5") << "Panel5" << QRect(484, 101, 97, 21) << "" << "Number of years as a decimal" << 0 << false << none;
-    QTest::newRow("Label7") << "Panel1" << QRect(19, 95, 61, 13) << "Total in Bank" << "" << 8 << false << white();
-    QTest::newRow("Label13") << "Panel1" << QRect(19, 151, 93, 13) << "Compound Interest" << "" << 8 << false << white();
-    QTest::newRow("Label14") << "Panel1" << QRect(19, 207, 120, 13) << "Simple interest for period" << "" << 8 << false << white();
-    QTest::newRow("Button1") << "Panel1" << QRect(16, 16, 108, 33) << "Calculate Total" << "Button click for total" << 0 << false << none;
-    QTest::newRow("Edit6") << "Panel1" << QRect(16, 68, 108, 21) << "" << "" << 0 << false << none;
-    QTest::newRow("Edit10") << "Panel1" << QRect(19, 124, 103, 21) << "" << "" << 0 << false << none;
-    QTest::newRow("Edit11") << "Panel1" << QRect(19, 180, 103, 21) << "" << "It's worth chasing compound interest" << 0 << false << none;
-    QTest::newRow("Label8") << "Panel2" << QRect(16, 100, 80, 13) << "Result dec years" << "" << 8 << false << white();
-    QTest::newRow("Button2") << "Panel2" << QRect(13, 16, 97, 33) << "Calculate years" << "Button click for years required" << 0 << false << none;
-    QTest::newRow("Edit7") << "Panel2" << QRect(13, 73, 97, 21) << "" << "" << 0 << false << none;
-    QTest::newRow("Label10") << "Panel3" << QRect(10, 99, 84, 13) << "Result interest %" << "" << 8 << false << white();
-    QTest::newRow("Button4") << "Panel3" << QRect(8, 16, 113, 33) << "Calculate Interest %" << "Button click to find interest rate needed" << 0 << false << none;
-    QTest::newRow("Edit9") << "Panel3" << QRect(8, 72, 113, 21) << "" << "" << 0 << false << none;
-    QTest::newRow("Label11") << "Panel4" << QRect(18, 98, 78, 13) << "Original principal" << "" << 8 << false << white();
-    QTest::newRow("Button3") << "Panel4" << QRect(14, 16, 107, 33) << "Calculate Principal" << "Button click finds original principal" << 0 << false << none;
-    QTest::newRow("Edit8") << "Panel4" << QRect(15, 71, 105, 21) << "" << "" << 0 << false << none;
-    // clang-format on
+    // The rows are the tests' one copy of the layout, which the Windows checker reads too.
+    QFile table(QStringLiteral(EXPECTED_LAYOUT_TABLE));
+    QVERIFY2(table.open(QIODevice::ReadOnly | QIODevice::Text), EXPECTED_LAYOUT_TABLE);
+    const QHash<QString, QColor> colours { { QStringLiteral("white"), white() },
+        { QStringLiteral("aqua"), aqua() }, { QString(), QColor() } };
+    int rows = 0;
+    while (!table.atEnd()) {
+        const QString line = QString::fromUtf8(table.readLine()).chopped(1);
+        if (line.isEmpty() || line.startsWith(u'#'))
+            continue;
+        const QStringList cells = line.split(u'\t');
+        QCOMPARE(cells.size(), 11);
+        QVERIFY2(colours.contains(cells[10]), qPrintable(line));
+        QTest::newRow(qPrintable(cells[0]))
+            << cells[1]
+            << QRect(cells[2].toInt(), cells[3].toInt(), cells[4].toInt(), cells[5].toInt())
+            << cells[6] << cells[7] << cells[8].toInt() << (cells[9] == u"true")
+            << colours.value(cells[10]);
+        ++rows;
+    }
+    QCOMPARE(rows, 46);
 }
 
 void MainWindowTest::controlsMatchTheStoredLayout()

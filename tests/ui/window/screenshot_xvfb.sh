@@ -15,20 +15,21 @@ mkdir -p "$2"
 program=$1
 out=$2
 here=$(dirname "$0")
-. "$here/../xvfb_session.sh"
+. "$here/../../harness/harness.sh"
 
 # A screen large enough for the doubled window.
 start_x_server 1600x1200
 
 start() { # starts the program (environment settings before it) and sets $app and $window
-    env "$@" "$program" &
-    app=$!
-    window=$(timeout 20 xdotool search --sync --onlyvisible --pid "$app" --name '^Compound interest$' \
-        | head -n 1)
-    [ -n "$window" ] || { echo "the window did not appear" >&2; exit 1; }
+    start_background env "$@" "$program"
+    app=$started_pid
+    await_window 20 '^Compound interest$' "$app" || { echo "the window did not appear" >&2; exit 1; }
+    window="$window_id"
 }
 
-# Lets the window finish painting before each picture.
+# Lets the window finish painting before each picture. What it paints after a key or a resize
+# shows on the screen only once it is done, and no sign tells when that is: the second stands
+# for it.
 settle() { sleep 1; }
 
 check() { # FILE WIDTH HEIGHT
@@ -51,10 +52,10 @@ focus_pictures() {
     settle
     xdotool key Tab
     settle
-    import -window "$window" "$out/button-unfocused-$s.png"
+    screenshot "$out/button-unfocused-$s.png" "$window"
     xdotool key shift+Tab
     settle
-    import -window "$window" "$out/button-focused-$s.png"
+    screenshot "$out/button-focused-$s.png" "$window"
     "$here/find_focus_mark.py" "$out/button-focused-$s.png" "$out/button-unfocused-$s.png" \
         $((38 * s)) $((204 * s)) $((108 * s)) $((33 * s)) "$s"
     box="$((145 * s))x$((114 * s))+$((22 * s))+$((188 * s))"
@@ -65,32 +66,33 @@ focus_pictures() {
 
 start
 settle
-import -window "$window" "$out/screenshot.png"
+screenshot "$out/screenshot.png" "$window"
 check "$out/screenshot.png" 653 479
 
 # No window manager keeps the grown window on the screen: bring it to the corner first.
 xdotool windowmove "$window" 0 0
 xdotool windowsize "$window" 1266 918
 settle
-import -window "$window" "$out/screenshot-large.png"
+screenshot "$out/screenshot-large.png" "$window"
 check "$out/screenshot-large.png" 1266 918
 xdotool windowsize "$window" 653 479
 focus_pictures 1 "$out/focused-button.png"
-kill "$app"
-wait "$app" 2>/dev/null || true
+stop_process "$app"
 
 # At 192 dpi every coordinate and font doubles: the same picture as at 96 dpi, drawn finer.
 start QT_SCALE_FACTOR=2
 xdotool windowmove "$window" 0 0
 settle
-import -window "$window" "$out/screenshot-192dpi.png"
+screenshot "$out/screenshot-192dpi.png" "$window"
 check "$out/screenshot-192dpi.png" 1306 958
 focus_pictures 2 "$out/focused-button-192dpi.png"
 # Halved, it must match the 96-dpi picture but for the anti-aliasing of the text: a control that
 # kept its 96-dpi size or place differs by far more (a 2-pixel shift of the whole window: 0.13).
 convert "$out/screenshot-192dpi.png" -resize 653x479! "$out/screenshot-192dpi-halved.png"
-difference=$(compare -metric RMSE "$out/screenshot-192dpi-halved.png" "$out/screenshot.png" null: \
-    2>&1 | sed -n 's/.*(\(.*\)).*/\1/p' || true)
+# compare exits 1 when the pictures differ, as they do a little, and 2 when it cannot compare.
+compared=$(compare -metric RMSE "$out/screenshot-192dpi-halved.png" "$out/screenshot.png" null: 2>&1) \
+    || [ $? -eq 1 ]
+difference=$(sed -n 's/.*(\(.*\)).*/\1/p' <<< "$compared")
 awk -v d="$difference" 'BEGIN { exit !(d != "" && d < 0.05) }' \
     || { echo "the 192-dpi picture differs from the 96-dpi one: RMSE ${difference:-?}" >&2; exit 1; }
 echo "screenshots in $out"

@@ -8,14 +8,14 @@
 #   again when the window comes back.
 # - The failure box, too, belongs to the main window, opens in the centre of the work area and
 #   gives the focus back.
-#   window_activation_xvfb.sh PROGRAM PROBE [openbox]
+#   window_activation_xvfb.sh PROGRAM STAND-IN [openbox]
 # Skipped when openbox is asked for and not installed (skip_or_fail: under CI=true it fails
 # instead).
 set -euo pipefail
 program="$1"
-probe="$2"
+stand_in="$2"
 with_openbox="${3:-}"
-. "$(dirname "$0")/../xvfb_session.sh"
+. "$(dirname "$0")/../../harness/harness.sh"
 skip_without_openbox "$with_openbox"
 
 fail() {
@@ -31,14 +31,15 @@ xdotool windowactivate --sync "$main_window" 2> /dev/null || xdotool windowfocus
 read_work_area "$with_openbox"
 echo "work area at $area_x,$area_y, $area_w x $area_h"
 
+# True when the main window's client area is less than 100 pixels across from X.
+main_window_near() { # X
+    set -- "$1" $(client_geometry "$main_window")
+    [ $(($2 - $1)) -lt 100 ] && [ $(($1 - $2)) -lt 100 ]
+}
 # Moves the main window to X Y (its client area's left and top) and waits until it is there.
 move_main_window() {
     xdotool windowmove "$main_window" "$1" "$2"
-    for _ in $(seq 50); do
-        set -- "$1" "$2" $(client_geometry "$main_window")
-        [ $(($3 - $1)) -lt 100 ] && [ $(($1 - $3)) -lt 100 ] && break
-        sleep 0.1
-    done
+    poll_until 5 main_window_near "$1" || echo "note: the main window did not reach $1,$2 within 5 s"
     set -- $(client_geometry "$main_window")
     window_x=$1 window_y=$2 window_w=$3 window_h=$4
     echo "main window $main_window at $window_x,$window_y, $window_w x $window_h"
@@ -55,36 +56,37 @@ at() {
 # one's owner and place; prints how many there were. (xdotool's --pid also finds windows that
 # name no process.)
 other="" # another program's window, once there is one
+# True when the program shows a window not in $seen; its id is left in $dialog.
+new_dialog() {
+    local ids
+    ids="$(xdotool search --onlyvisible --pid "$app" --name . 2> /dev/null)" || return 1
+    dialog="$(grep -vxF "$(printf '%s\n' $seen)" <<< "$ids" | head -n 1)"
+    [ -n "$dialog" ]
+}
+focused_on() { [ "$(xdotool getwindowfocus 2> /dev/null)" = "$1" ]; }
+dialog_centred() {
+    set -- $(off_centre "$dialog")
+    [ ${1#-} -le 6 ] && [ ${2#-} -le 6 ]
+}
 answer_dialogs() {
     local seen="$main_window $other" count=0 dialog
     while :; do
         dialog=""
-        for _ in $(seq 50); do
-            dialog=$(xdotool search --onlyvisible --pid "$app" --name . 2> /dev/null \
-                | grep -vxF "$(printf '%s\n' $seen)" | head -n 1 || true)
-            [ -n "$dialog" ] && break
-            sleep 0.1
-        done
-        [ -n "$dialog" ] || break
+        poll_until 5 new_dialog || break # no more dialogs come
         count=$((count + 1))
         seen="$seen $dialog"
         owner=$(xprop -id "$dialog" WM_TRANSIENT_FOR | sed -n 's/.*window id # //p')
         [ -n "$owner" ] && [ $((owner)) -eq "$main_window" ] \
             || fail "dialog $count belongs to '${owner:-nothing}', not to the main window"
         # Within 3 pixels of the work area's centre, once the window manager has framed it.
-        for _ in $(seq 50); do
-            set -- $(off_centre "$dialog")
-            [ ${1#-} -le 6 ] && [ ${2#-} -le 6 ] && break
-            sleep 0.1
-        done
+        local centred=yes
+        poll_until 5 dialog_centred || centred=no
+        set -- $(off_centre "$dialog")
         echo "dialog $count: $(outer "$dialog"), $1,$2 half pixels off the work area's centre" >&2
-        [ ${1#-} -le 6 ] && [ ${2#-} -le 6 ] \
-            || fail "dialog $count is $1,$2 half pixels off the work area's centre"
+        [ "$centred" = yes ] || fail "dialog $count is $1,$2 half pixels off the work area's centre"
         # The dialog has the keyboard once it is up.
-        for _ in $(seq 50); do
-            [ "$(xdotool getwindowfocus 2> /dev/null)" = "$dialog" ] && break
-            sleep 0.1
-        done
+        poll_until 5 focused_on "$dialog" \
+            || echo "note: dialog $count does not have the keyboard focus; Enter goes where it is" >&2
         xdotool key Return
     done
     echo "$count"
@@ -97,11 +99,7 @@ xdotool type 1
 xdotool mousemove $(at 231 200) click 1 # Calculate years
 count=$(answer_dialogs)
 [ "$count" -eq 4 ] || fail "Calculate years raised $count dialogs, expected 4"
-for _ in $(seq 50); do
-    [ "$(xdotool getwindowfocus 2> /dev/null)" = "$main_window" ] && break
-    sleep 0.1
-done
-[ "$(xdotool getwindowfocus)" = "$main_window" ] \
+poll_until 5 focused_on "$main_window" \
     || fail "after the last OK the keyboard focus is on $(xdotool getwindowfocus), not the main window"
 # Space clicks the button that has the focus: "Calculate years" again, four dialogs once more.
 xdotool key space
@@ -120,26 +118,19 @@ selection_pixels() {
         | convert png:- -colorspace HSL -channel G -separate +channel -threshold 40% \
             -format "%[fx:round(mean*w*h)]" info:
 }
+selection_is() { # shown or hidden; the count is left in $pixels
+    pixels=$(selection_pixels)
+    if [ "$1" = shown ]; then [ "$pixels" -gt 100 ]; else [ "$pixels" -le 5 ]; fi
+}
 expect_selection() {
-    local pixels
-    for _ in $(seq 30); do
-        pixels=$(selection_pixels)
-        if [ "$1" = shown ] && [ "$pixels" -gt 100 ]; then return 0; fi
-        if [ "$1" = hidden ] && [ "$pixels" -le 5 ]; then return 0; fi
-        sleep 0.1
-    done
-    fail "$2: $pixels coloured pixels in the field, its selection should be $1"
+    poll_until 3 selection_is "$1" \
+        || fail "$2: $pixels coloured pixels in the field, its selection should be $1"
 }
 expect_selection shown "Tab into a filled field"
 
-"$probe" window Other > "$session_work/other" &
-session_pids="$! $session_pids"
-for _ in $(seq 50); do
-    [ -s "$session_work/other" ] && break
-    sleep 0.1
-done
-[ -s "$session_work/other" ] || fail "the other window did not appear"
-other=$(($(head -n 1 "$session_work/other"))) # in decimal, as xdotool gives window ids
+start_background "$stand_in" window Other > "$harness_work/other"
+wait_until 5 "the other window did not appear" test -s "$harness_work/other"
+other=$(($(head -n 1 "$harness_work/other"))) # in decimal, as xdotool gives window ids
 if [ -n "$with_openbox" ]; then
     xdotool windowactivate --sync "$other"
 else

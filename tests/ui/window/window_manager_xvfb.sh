@@ -9,7 +9,7 @@ set -eu
 
 [ $# -eq 1 ] || { echo "usage: $0 PROGRAM" >&2; exit 2; }
 program=$1
-. "$(dirname "$0")/../xvfb_session.sh"
+. "$(dirname "$0")/../../harness/harness.sh"
 skip_without_openbox yes
 
 start_x_server 1024x768
@@ -27,7 +27,7 @@ framed() {
 }
 
 # Waits up to 5 s for the framed window to be at EXPECTED ("left top width height").
-expect_outer() { wait_for 50 framed "$1" "$2"; }
+expect_outer() { wait_for 5 framed "$1" "$2"; }
 
 # "centred" when the framed window is centred on the whole desktop, each half truncated (half the
 # desktop less half the window). The frame is taken as openbox reports it: its title bar follows
@@ -47,7 +47,7 @@ centring() {
     fi
 }
 
-wait_for 50 centring centred "first shown"
+wait_for 5 centring centred "first shown"
 
 # Dragged far beyond the screen, it stops at the screen less the bar.
 xdotool windowsize "$main_window" 2000 2000

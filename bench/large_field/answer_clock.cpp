@@ -1,17 +1,17 @@
 // Asks an X11 client whether it answers, the way a window manager does, and watches for new
 // windows.
-//   window_probe ping WINDOW-ID TIMEOUT-MS
+//   answer_clock ping WINDOW-ID TIMEOUT-MS
 //       sends _NET_WM_PING and waits for the client's reply on the root window; prints the
 //       wall-clock time (nanoseconds since the epoch) at which the reply came, or fails after
 //       TIMEOUT-MS. A client answers only when its event loop runs, so the reply shows when the
 //       window answers input again.
-//   window_probe answer WINDOW-ID TIMEOUT-MS
+//   answer_clock answer WINDOW-ID TIMEOUT-MS
 //       waits until the window has handled what it was sent before and answers quickly again:
 //       pings once, then again and again until a ping is answered within 100 ms, and prints the
 //       time of that reply. Qt answers a ping as soon as it reads it from the X server, before
 //       the key and mouse events read with it are handled, so one ping alone shows only that the
 //       events were read; the next one waits for them to be handled.
-//   window_probe wait-map TIMEOUT-MS
+//   answer_clock wait-map TIMEOUT-MS
 //       prints "ready" once it listens, then the wall-clock time at which the next top-level
 //       window is mapped (nanoseconds since the epoch) and its id; for a bare X server without a
 //       window manager, where every top-level window is a child of the root.

@@ -1,12 +1,12 @@
-// What the window tests on a real X server need beyond xdotool, xprop and xwininfo: asking the
-// window manager to maximise a window and to restore it, a dock window that reserves a strip for
-// a task bar, a plain window of another program to take the activation, and the timing of the
-// program's hint (tool tip) windows as seen by the X server.
-//   x_window_probe maximise WINDOW-ID
-//   x_window_probe restore WINDOW-ID     (from maximised)
-//   x_window_probe dock HEIGHT           (keeps a dock window at the bottom until killed)
-//   x_window_probe window TITLE          (keeps a plain 200 x 100 window until killed)
-//   x_window_probe hint-times ROUNDS HX HY H2X H2Y NX NY
+// The rest of a desktop, as the window tests on a real X server need it beyond xdotool, xprop and
+// xwininfo: asking the window manager to maximise a window and to restore it, a dock window that
+// reserves a strip for a task bar, a plain window of another program to take the activation, and
+// the timing of the program's hint (tool tip) windows as seen by the X server.
+//   desktop_stand_in maximise WINDOW-ID
+//   desktop_stand_in restore WINDOW-ID     (from maximised)
+//   desktop_stand_in dock HEIGHT           (keeps a dock window at the bottom until killed)
+//   desktop_stand_in window TITLE          (keeps a plain 200 x 100 window until killed)
+//   desktop_stand_in hint-times ROUNDS HX HY H2X H2Y NX NY
 // hint-times moves the pointer onto (HX, HY), a control with a hint, onto (H2X, H2Y), another
 // one, and onto (NX, NY), a spot with none (root coordinates), and prints per round, in
 // milliseconds:
