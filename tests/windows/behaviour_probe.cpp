@@ -4,7 +4,8 @@
 //   - the window first shown centred on the desktop, frame included;
 //   - message dialogs and the failure box in the centre of the work area, with the main window
 //     moved away from the centre;
-//   - the size limit: the window made larger than the screen, and maximised;
+//   - the size limit: the window made larger than the screen, its frame's corner dragged past the
+//     screen (by the script), and maximised;
 //   - the focused button's dotted focus rectangle;
 //   - a real double click (the script's, through the X server) on a number in a field;
 //   - the regional settings read anew when the system announces a change: the probe changes
@@ -212,6 +213,7 @@ private:
     {
         const HWND window = reinterpret_cast<HWND>(form_->winId());
         const QRect workArea = form_->screen()->availableGeometry();
+        const QSize normalSize = nativeFrame(form_).size();
         // Pulled larger than the screen, as a drag of the frame's corner past it would.
         SetWindowPos(
             window, nullptr, 0, 0, workArea.width() + 300, workArea.height() + 300, SWP_NOZORDER);
@@ -223,6 +225,26 @@ private:
                 .arg(text(workArea), text(frame))
                 .arg(form_->maximumWidth())
                 .arg(form_->maximumHeight()));
+        // A real drag of the frame's top-left corner, by the script through the X server, from
+        // a window that reaches past the screen's bottom-right to the screen's top-left corner.
+        form_->showNormal();
+        QTest::qWait(300);
+        SetWindowPos(window, nullptr, workArea.width() / 2, workArea.height() / 2,
+            normalSize.width(), normalSize.height(), SWP_NOZORDER);
+        QTest::qWait(500);
+        const QRect start = nativeFrame(form_);
+        if (ask(QStringLiteral("drag"),
+                QStringLiteral("%1 %2 0 0").arg(start.left() + 2).arg(start.top() + 2))) {
+            QTest::qWait(800);
+            const QRect dragged = nativeFrame(form_);
+            check(dragged.width() <= workArea.width() && dragged.height() <= workArea.height()
+                    && dragged.size() != start.size(),
+                QStringLiteral("the frame's corner dragged from %1 to the screen's corner: frame "
+                               "%2, within the work area %3")
+                    .arg(text(start), text(dragged), text(workArea)));
+        } else {
+            check(false, QStringLiteral("the script dragged the frame's corner"));
+        }
         form_->showMaximized();
         QTest::qWait(800);
         const QRect client(form_->mapToGlobal(QPoint(0, 0)), form_->size());

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The calculator's Windows behaviours under wine, checked from inside by its behaviour probe
 # (tests/windows/behaviour_probe.cpp), which asks this script for what only the outside can do:
-#   dclick X Y   a real double click at (X, Y) on the screen, through the X server.
+#   dclick X Y          a real double click at (X, Y) on the screen, through the X server;
+#   drag X1 Y1 X2 Y2    a real drag with the left button from (X1, Y1) to (X2, Y2).
 # Usage: behaviour_test.sh APP-FOLDER PROBE-EXE QT6TEST-DLL, with DISPLAY and WINEPREFIX set up
 # (scripts/test-windows.sh). Prints one "ok" or "FAILED" line a check; exits 1 if any failed.
 set -euo pipefail
@@ -23,9 +24,14 @@ for _ in $(seq 1800); do
     if [ -f "$tmp/probe/ask.txt" ]; then
         mapfile -t asks < "$tmp/probe/ask.txt"
         while [ "$handled" -lt "${#asks[@]}" ]; do
-            read -r _ name x y <<< "${asks[$handled]%$'\r'}"
+            read -r _ name x y x2 y2 <<< "${asks[$handled]%$'\r'}"
             case "$name" in
                 dclick) xdotool mousemove "$x" "$y" click --repeat 2 --delay 80 1 ;;
+                drag)
+                    xdotool mousemove "$x" "$y" sleep 0.3 mousedown 1 sleep 0.3 \
+                        mousemove $(((x + x2) / 2)) $(((y + y2) / 2)) sleep 0.3 \
+                        mousemove "$x2" "$y2" sleep 0.5 mouseup 1
+                    ;;
             esac
             touch "$tmp/probe/$name.done"
             handled=$((handled + 1))
