@@ -1,5 +1,6 @@
 #include "print_dialog.h"
 
+#include "print_to_file_box.h"
 #include "printer.h"
 #include "printer_failure.h"
 
@@ -63,6 +64,7 @@ bool PrintDialog::execute(QPrinter &printer)
                 print->setEnabled(false);
         }
     }
+    const PrintToFileBoxHidden noPrintToFile;
     if (dialog.exec() == QDialog::Accepted) {
         // A queue deleted after the dialog listed it cannot be selected on the printer, which
         // then still names the queue it had: the job must not go there.

@@ -1,5 +1,6 @@
 #include "printer.h"
 
+#include "printable_font.h"
 #include "printer_failure.h"
 
 #include <QPageLayout>
@@ -191,7 +192,7 @@ void PrinterObject::beginDoc()
         fail(PrinterFailure::printingInProgress);
     if (!painter_.begin(&current()))
         fail(PrinterFailure::printerNotValid);
-    painter_.setFont(font_);
+    painter_.setFont(printableFont(font_));
 }
 
 QPainter &PrinterObject::canvas()

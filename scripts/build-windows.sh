@@ -2,6 +2,8 @@
 # Cross-builds the calculator for 64-bit Windows and packs it as
 # build-windows/compound-interest-<version>-win64.zip: the program, the Qt and mingw-w64 DLLs and
 # plugins it needs, the licence and a short README. Unzip and double-click: nothing to install.
+# The same folder goes into the setup program beside it, compound-interest-<version>-win64-setup.exe
+# (NSIS, through CPack), which installs it into Program Files with a Start-menu entry.
 #
 # Installs what is missing (scripts/packages.txt and scripts/packages-windows.txt), builds Qt for
 # Windows once into a cache folder outside the checkout (scripts/windows/build-qt.sh: about 10
@@ -86,4 +88,16 @@ Free software under the GNU General Public License, version 3 or later: see LICE
 It is built with Qt 6 (LGPL 3) and the mingw-w64 GCC run-time libraries.
 TEXT
 (cd "$out" && zip -qr9 "$name.zip" "$name")
-echo "build-windows: $out/$name.zip ($(du -h "$out/$name.zip" | cut -f1)) in $(( (SECONDS - started) / 60 )) min $(( (SECONDS - started) % 60 )) s"
+
+# The setup program, from the same folder (packaging/windows/installer).
+setup="$out/$name-setup.exe"
+rm -f "$setup"
+cmake -S "$root/packaging/windows/installer" -B "$out/installer" \
+    -DCOMPOUND_STAGE="$stage" -DCOMPOUND_VERSION="$version" \
+    -DCOMPOUND_ICON="$build/ui/compound-interest.ico" \
+    -DCOMPOUND_LICENSE="$stage/LICENSE.txt" > "$out/installer-configure.log" 2>&1 \
+    || { cat "$out/installer-configure.log" >&2; exit 1; }
+(cd "$out/installer" && cpack -G NSIS -B "$out/installer/package") > "$out/installer.log" 2>&1 \
+    || { cat "$out/installer.log" >&2; exit 1; }
+mv "$out/installer/package/$name-setup.exe" "$setup"
+echo "build-windows: $out/$name.zip ($(du -h "$out/$name.zip" | cut -f1)) and $setup ($(du -h "$setup" | cut -f1)) in $(( (SECONDS - started) / 60 )) min $(( (SECONDS - started) % 60 )) s"

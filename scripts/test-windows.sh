@@ -7,7 +7,13 @@
 #      controls where the stored layout puts them, the worked example, a run of input-error
 #      dialogs and a failure box, and "Print results" through the native print dialog of a wine
 #      prefix whose printer is a cups-pdf queue of a private CUPS server: Cancel prints nothing,
-#      Print prints the report, read back with pdftotext.
+#      Print prints the report, read back with pdftotext;
+#   4. the Windows behaviours, from inside the calculator (tests/windows/behaviour_test.sh): the
+#      window and its boxes centred, the size limit, the focus rectangle, a double click on a
+#      number, a change of regional settings;
+#   5. the setup program (tests/windows/installer_test.sh): silent install, Start-menu shortcut,
+#      uninstall entry, version resource, --version in a console, the installed program started
+#      and closed, silent uninstall.
 # Screenshots go to build-windows/screenshots/. Builds first (scripts/build-windows.sh, which
 # installs what is missing). The X server, the CUPS server and the waits are the tests' harness
 # (tests/harness/). The last line is "windows: N passed, N failed"; the exit status is 0 only when
@@ -277,6 +283,32 @@ else
     flunk "the window \"Compound interest\" appears"
     cat "$tmp/app.log"
 fi
+
+# A checking script's "ok" and "FAILED" lines, counted; an exit status other than 0 with no failed
+# line (a crash, a check that never ran) fails too, as does 0 with failed lines.
+run_checks() { # TITLE COMMAND...
+    local title="$1" status=0 ok bad
+    shift
+    "$@" > "$tmp/checks.log" 2>&1 || status=$?
+    cat "$tmp/checks.log"
+    ok="$(awk '/^ok / { n++ } END { print n + 0 }' "$tmp/checks.log")"
+    bad="$(awk '/^FAILED / { n++ } END { print n + 0 }' "$tmp/checks.log")"
+    passed=$((passed + ok))
+    failed=$((failed + bad))
+    if { [ "$status" -ne 0 ] && [ "$bad" -eq 0 ]; } || { [ "$status" -eq 0 ] && [ "$bad" -gt 0 ]; }; then
+        flunk "$title ended with exit status $status after $bad failed checks"
+    fi
+}
+
+echo "== the Windows behaviours"
+run_checks tests/windows/behaviour_test.sh "$root/tests/windows/behaviour_test.sh" "$app" \
+    "$build/tests/windows/behaviour/compound-interest.exe" \
+    "$("$root/scripts/windows/build-qt.sh" --print)/bin/Qt6Test.dll"
+
+echo "== the setup program"
+run_checks tests/windows/installer_test.sh "$root/tests/windows/installer_test.sh" \
+    "$out/compound-interest-$version-win64-setup.exe" "$version" \
+    "$build/tests/windows/version_info.exe" "$close_window"
 
 echo "windows: $passed passed, $failed failed"
 [ "$failed" -eq 0 ]

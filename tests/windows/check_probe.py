@@ -15,7 +15,7 @@ layout = [line.rstrip("\n").split("\t") for line in open(sys.argv[2], encoding="
 printing = "--print" in sys.argv[3:]
 # Every check() below runs on every run (the printing ones with --print only): a change that adds
 # or removes one changes these figures with it.
-EXPECTED_CHECKS = 24 + (5 if printing else 0)
+EXPECTED_CHECKS = 24 + (6 if printing else 0)
 passed = failed = 0
 
 
@@ -179,6 +179,9 @@ if printing:
           "the print dialog belongs to the window")
     check(bool(dialogs) and any("PDF" in text for text in dialogs[0].get("controls", [])),
           "the dialog offers the CUPS queue PDF", str(dialogs and dialogs[0].get("controls")))
+    check(bool(dialogs) and not any("to fi&le" in text.lower() or "to file" in text.lower()
+                                    for text in dialogs[0].get("controls", [])),
+          "the dialog shows no Print to file box", str(dialogs and dialogs[0].get("controls")))
     answers = [e["answer"] for e in events if e.get("event") == "print_dialog_answer"]
     check(answers == ["Cancel", "Print"], "answered Cancel, then Print", str(answers))
     printed = [e for e in events if e.get("event") == "clicked" and e.get("button") == "Button6"]

@@ -90,6 +90,76 @@ std::pair<int, int> wordAt(QStringView text, int position)
     return { start, end };
 }
 
+namespace {
+
+/// How far a number is looked for on either side of a double click.
+constexpr int numberReach = 1000;
+
+bool isAsciiDigit(QChar c)
+{
+    return c >= u'0' && c <= u'9';
+}
+
+bool isDecimalSeparator(QChar c)
+{
+    return c == u'.' || c == u',';
+}
+
+/// A letter, digit or other character of a word, which a number may not touch.
+bool isWordCharacter(QChar c)
+{
+    return c.isLetterOrNumber() || c.isMark() || c == u'_';
+}
+
+} // namespace
+
+std::optional<std::pair<int, int>> numberAround(QStringView text, int wordStart, int wordEnd)
+{
+    const int size = int(text.size());
+    wordStart = std::clamp(wordStart, 0, size);
+    wordEnd = std::clamp(wordEnd, wordStart, size);
+    int start = wordStart;
+    int end = wordEnd;
+    const auto inNumber
+        = [&](int at) { return isAsciiDigit(text[at]) || isDecimalSeparator(text[at]); };
+    if (start == end || end - start > numberReach)
+        return std::nullopt;
+    for (int at = start; at < end; ++at) {
+        if (!inNumber(at))
+            return std::nullopt;
+    }
+    const int from = std::max(0, start - numberReach);
+    const int to = std::min(size, end + numberReach);
+    while (start > from && inNumber(start - 1))
+        --start;
+    while (end < to && inNumber(end))
+        ++end;
+    if ((start == from && from > 0) || (end == to && to < size))
+        return std::nullopt; // longer than the reach: taken as no number
+    // A separator at either end is punctuation, as the full stop of "is 5.5.", not the number's.
+    if (isDecimalSeparator(text[start]))
+        ++start;
+    if (end > start && isDecimalSeparator(text[end - 1]))
+        --end;
+    if (start > wordStart || end < wordEnd)
+        return std::nullopt;
+    // Digits alone, or digits, one separator and digits.
+    const QStringView run = text.sliced(start, end - start);
+    const auto separators = std::count_if(run.begin(), run.end(), isDecimalSeparator);
+    if (separators > 1 || !isAsciiDigit(run.front()) || !isAsciiDigit(run.back()))
+        return std::nullopt;
+    if ((start > 0 && isWordCharacter(text[start - 1]))
+        || (end < size && isWordCharacter(text[end])))
+        return std::nullopt;
+    return std::pair { start, end };
+}
+
+std::pair<int, int> doubleClickSelection(QStringView text, int position)
+{
+    const std::pair<int, int> word = wordAt(text, position);
+    return numberAround(text, word.first, word.second).value_or(word);
+}
+
 std::pair<int, int> pieceAround(
     QStringView text, int offset, QTextBoundaryFinder::BoundaryType type)
 {

@@ -122,7 +122,7 @@ void TextModel::deselect()
 
 void TextModel::selectWordAt(int position)
 {
-    const auto [start, end] = wordAt(text_, position);
+    const auto [start, end] = doubleClickSelection(text_, position);
     moveCursor(start, false);
     moveCursor(end, true);
 }

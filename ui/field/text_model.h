@@ -70,7 +70,8 @@ public:
     void setSelection(int start, int length);
     void selectAll();
     void deselect();
-    /// Selects the word at `position`, as a double click does.
+    /// Selects the word at `position`, or the number it is part of, as a double click does
+    /// (doubleClickSelection).
     void selectWordAt(int position);
 
     /// Types `text` at the caret in place of the selection. Text typed, inserted or committed by

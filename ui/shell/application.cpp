@@ -4,6 +4,7 @@
 #include "failure_box.h"
 #include "focus_mark_style.h"
 #include "locale_settings.h"
+#include "settings_change.h"
 #include "toolkit_translation.h"
 
 Application::Application(int &argc, char **argv)
@@ -15,6 +16,7 @@ Application::Application(int &argc, char **argv)
     // The style the user or the desktop chose, with the focused push button plainly marked.
     setStyle(new FocusMarkStyle(style()->name()));
     installEventFilter(&hintTiming_);
+    reloadRegionalSettingsOnSettingChange(*this);
 }
 
 bool Application::notify(QObject *receiver, QEvent *event)

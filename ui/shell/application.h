@@ -6,7 +6,8 @@
 
 /// The one application object. Its title is fixed from the executable's name when it is created,
 /// Qt's own texts are in the user's language, it times control hints, reloads the regional
-/// settings as a whole when the system announces a locale change (QEvent::LocaleChange), and is
+/// settings as a whole when the system announces a locale change (QEvent::LocaleChange, and on
+/// Windows every WM_SETTINGCHANGE; see reloadRegionalSettingsOnSettingChange), and is
 /// the last net for a failure that leaves an event handler not connected through guarded(): that
 /// failure goes to the failure message box too.
 class Application : public QApplication

@@ -5,22 +5,27 @@
 #include <QGuiApplication>
 #include <QScreen>
 #include <QShowEvent>
+#include <QWindow>
 
 #ifdef Q_OS_WIN
 
-// On Windows Qt puts the box over its owner, and Windows frames it where it is put, as the
-// platform's own boxes are: that placement stands.
 void CentredMessageBox::showEvent(QShowEvent *event)
 {
+    // The box takes its size here, and Qt places it over its owner. Windows frames it as it is
+    // created, so the frame is known at once.
     QMessageBox::showEvent(event);
+    if (!event->spontaneous() && windowHandle())
+        centre(frameExtents(this).value_or(windowHandle()->frameMargins()));
 }
 
 bool CentredMessageBox::event(QEvent *event)
 {
-    return QMessageBox::event(event);
+    const bool handled = QMessageBox::event(event);
+    // The box may still grow to its text after it is shown.
+    if (event->type() == QEvent::Resize && isVisible() && windowHandle())
+        centre(frameExtents(this).value_or(windowHandle()->frameMargins()));
+    return handled;
 }
-
-void CentredMessageBox::centre(const QMargins &) { }
 
 #else
 
@@ -62,6 +67,8 @@ bool CentredMessageBox::event(QEvent *event)
     return handled;
 }
 
+#endif
+
 void CentredMessageBox::centre(const QMargins &frame)
 {
     const QWidget *owner = parentWidget() ? parentWidget()->window() : nullptr;
@@ -72,8 +79,10 @@ void CentredMessageBox::centre(const QMargins &frame)
     const QSize frameSize = size().grownBy(frame);
     const QPoint frameCorner(workArea.x() + (workArea.width() - frameSize.width()) / 2,
         workArea.y() + (workArea.height() - frameSize.height()) / 2);
+#ifdef Q_OS_WIN
+    if (placeFrame(this, frameCorner))
+        return;
+#endif
     // The box itself goes inside the frame: the window manager frames it where it is put.
     setGeometry(QRect(frameCorner + QPoint(frame.left(), frame.top()), size()));
 }
-
-#endif

@@ -5,7 +5,7 @@
 /// The platform's message box, opened with its frame in the centre of the work area of its
 /// owner's screen (of the primary screen when it has no owner), wherever the owner stands; with
 /// no window manager, the work area is the screen and there is no frame. An empty caption stays
-/// empty. On Windows it is the platform's box as Qt places it.
+/// empty.
 class CentredMessageBox : public QMessageBox
 {
 public:

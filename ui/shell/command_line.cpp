@@ -1,10 +1,8 @@
 #include "command_line.h"
 
+#include "command_line_output.h"
 #include "program_version.h"
 
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
 #include <string>
 #include <string_view>
 
@@ -23,20 +21,6 @@ Every other argument is left to Qt, which takes its standard options, among them
 QApplication in the Qt documentation). The window itself reads no command line.
 )";
 
-/// Writes the text and makes sure it reached its destination: "--version > /dev/full" is a
-/// failure, not a success.
-int print(std::string_view text)
-{
-    errno = 0;
-    const bool written = std::fwrite(text.data(), 1, text.size(), stdout) == text.size();
-    if (written && std::fflush(stdout) == 0)
-        return 0;
-    const int error = errno;
-    std::fprintf(stderr, "%s: cannot write to standard output: %s\n", programName,
-        error != 0 ? std::strerror(error) : "write error");
-    return 1;
-}
-
 } // namespace
 
 std::optional<int> answerCommandLine(int argc, char **argv)
@@ -44,13 +28,13 @@ std::optional<int> answerCommandLine(int argc, char **argv)
     for (int i = 1; i < argc; ++i) {
         const std::string_view argument = argv[i];
         if (argument == "--help")
-            return print(usage);
+            return writeCommandLineAnswer(usage);
         if (argument == "--version") {
             std::string line = programName;
             line += ' ';
             line += programVersion;
             line += '\n';
-            return print(line);
+            return writeCommandLineAnswer(line);
         }
     }
     return std::nullopt;

@@ -23,6 +23,26 @@ void FocusMarkStyle::drawPrimitive(PrimitiveElement element, const QStyleOption 
     QProxyStyle::drawPrimitive(element, option, painter, widget);
 }
 
+#ifdef Q_OS_WIN
+
+void FocusMarkStyle::drawControl(ControlElement element, const QStyleOption *option,
+    QPainter *painter, const QWidget *widget) const
+{
+    // Windows' own mark, the dotted focus rectangle that its style draws with the system's
+    // pattern: Windows hides it until the keyboard is used, but the focused button is the one
+    // Space and Enter click from the start, so it is always shown.
+    const auto *button = qstyleoption_cast<const QStyleOptionButton *>(option);
+    if (element == CE_PushButton && button && (button->state & State_HasFocus)) {
+        QStyleOptionButton focused = *button;
+        focused.state |= State_KeyboardFocusChange;
+        QProxyStyle::drawControl(element, &focused, painter, widget);
+        return;
+    }
+    QProxyStyle::drawControl(element, option, painter, widget);
+}
+
+#else
+
 void FocusMarkStyle::drawControl(ControlElement element, const QStyleOption *option,
     QPainter *painter, const QWidget *widget) const
 {
@@ -47,3 +67,5 @@ void FocusMarkStyle::drawControl(ControlElement element, const QStyleOption *opt
     painter->drawRect(QRectF(inside).adjusted(0.5, 0.5, -0.5, -0.5));
     painter->restore();
 }
+
+#endif

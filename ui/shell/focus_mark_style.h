@@ -5,7 +5,8 @@
 /// The application's widget style with a plainly visible keyboard focus on push buttons, as an
 /// ordinary push button shows it: the button that has the focus gets its style's focused frame
 /// and a dotted focus rectangle just inside its edge, whether the focus came by keyboard, by
-/// mouse or with the window. Everything else is drawn by the style it wraps.
+/// mouse or with the window. On Windows the rectangle is the one its style draws, the system's
+/// own mark. Everything else is drawn by the style it wraps.
 class FocusMarkStyle : public QProxyStyle
 {
     Q_OBJECT

@@ -4,6 +4,10 @@
 
 #include <algorithm>
 
+#ifdef Q_OS_WIN
+#include <windows.h>
+#endif
+
 // The user's regional settings come from QLocale::system() rather than from nl_langinfo(). It
 // reads LC_ALL, LC_NUMERIC, LC_TIME and LANG the POSIX way (LC_ALL first, then the category, then
 // LANG), so a decimal comma set through LC_NUMERIC alone is honoured, and it describes each
@@ -134,6 +138,48 @@ LocaleSettings localeSettingsFrom(const QLocale &locale)
     return settings;
 }
 
+#ifdef Q_OS_WIN
+
+namespace {
+
+/// One setting of the user's default locale, the user's own changes included; empty when it
+/// cannot be read.
+std::u16string userLocaleInfo(LCTYPE type)
+{
+    wchar_t buffer[256];
+    const int length = GetLocaleInfoW(LOCALE_USER_DEFAULT, type, buffer, 256);
+    if (length <= 1)
+        return {};
+    return QString::fromWCharArray(buffer, length - 1).toStdU16String();
+}
+
+} // namespace
+
+RegionalSettings loadRegionalSettings()
+{
+    // Read from Windows itself each time, as Qt's system locale keeps what it read at start-up:
+    // after a change in the Region settings the new values are in effect at once.
+    LocaleSettings settings;
+    settings.decimalSymbol = userLocaleInfo(LOCALE_SDECIMAL);
+    settings.dateSeparator = userLocaleInfo(LOCALE_SDATE);
+    // Windows writes the short date format in the codes Qt's formats use.
+    settings.shortDateFormat
+        = translateDateFormat(QString::fromStdU16String(userLocaleInfo(LOCALE_SSHORTDATE))).pattern;
+    for (int month = 0; month < 12; ++month) {
+        settings.shortMonthNames[month] = userLocaleInfo(LOCALE_SABBREVMONTHNAME1 + month);
+        settings.longMonthNames[month] = userLocaleInfo(LOCALE_SMONTHNAME1 + month);
+    }
+    // Windows counts from Monday (1) to Sunday (7), the record from Sunday.
+    for (int day = 0; day < 7; ++day) {
+        const int windowsDay = day == 0 ? 6 : day - 1;
+        settings.shortDayNames[day] = userLocaleInfo(LOCALE_SABBREVDAYNAME1 + windowsDay);
+        settings.longDayNames[day] = userLocaleInfo(LOCALE_SDAYNAME1 + windowsDay);
+    }
+    return regionalSettingsFrom(settings);
+}
+
+#else
+
 RegionalSettings loadRegionalSettings()
 {
     const QLocale system = QLocale::system();
@@ -149,3 +195,5 @@ RegionalSettings loadRegionalSettings()
     }
     return regionalSettingsFrom(settings);
 }
+
+#endif

@@ -2,13 +2,39 @@
 
 #ifdef Q_OS_WIN
 
-// Windows captions a window with its title as it is, and frames it itself, where Qt knows the
-// frame; nothing needs reading from the window system.
+#include <QWidget>
+
+#include <qt_windows.h>
+
+// Windows captions a window with its title as it is.
 void keepCaptionEmpty(QWidget *) { }
 
-std::optional<QMargins> frameExtents(const QWidget *)
+// The frame as the window has it: Qt's own margins, worked out from the window's style, can
+// differ from it by a few pixels (under wine the caption is taller than Qt counts).
+std::optional<QMargins> frameExtents(const QWidget *window)
 {
-    return std::nullopt;
+    if (!window->internalWinId())
+        return std::nullopt;
+    const HWND handle = reinterpret_cast<HWND>(window->internalWinId());
+    RECT outer {};
+    RECT client {};
+    POINT corner {};
+    if (!GetWindowRect(handle, &outer) || !GetClientRect(handle, &client)
+        || !ClientToScreen(handle, &corner))
+        return std::nullopt;
+    const QMargins frame(corner.x - outer.left, corner.y - outer.top,
+        outer.right - (corner.x + client.right), outer.bottom - (corner.y + client.bottom));
+    if (frame.isNull())
+        return std::nullopt;
+    return frame;
+}
+
+bool placeFrame(QWidget *window, const QPoint &corner)
+{
+    if (!window->internalWinId())
+        return false;
+    return SetWindowPos(reinterpret_cast<HWND>(window->internalWinId()), nullptr, corner.x(),
+        corner.y(), 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 #else

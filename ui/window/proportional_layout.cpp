@@ -1,6 +1,7 @@
 #include "proportional_layout.h"
 
 #include "design_font.h"
+#include "x11_window.h"
 
 #include <QEvent>
 #include <QFontMetrics>
@@ -139,7 +140,12 @@ void TResizeKit::placeOnFirstShow()
 void TResizeKit::fitFrame()
 {
     const QScreen *primary = QGuiApplication::primaryScreen();
+#ifdef Q_OS_WIN
+    // The frame Windows drew, which Qt's own margins can miss by a few pixels.
+    const QMargins frame = frameExtents(form_).value_or(form_->windowHandle()->frameMargins());
+#else
     const QMargins frame = form_->windowHandle()->frameMargins();
+#endif
     if (!primary || frame.isNull())
         return; // not framed yet, or never (no window manager)
     framed_ = true;
@@ -187,6 +193,10 @@ void TResizeKit::centre(const QSize &outerSize)
         std::max(available.left(), available.right() + 1 - outerSize.width())));
     corner.setY(std::clamp(corner.y(), available.top(),
         std::max(available.top(), available.bottom() + 1 - outerSize.height())));
+#ifdef Q_OS_WIN
+    if (placeFrame(form_, corner))
+        return;
+#endif
     // The window manager puts the frame's corner there, whatever the widget knows of the frame.
     if (QWindow *window = form_->windowHandle())
         window->setFramePosition(corner);

@@ -11,6 +11,7 @@
 
 #include "design_font.h"
 #include "edit_field.h"
+#include "text_boundaries.h"
 
 #include <QAction>
 #include <QApplication>
@@ -312,6 +313,7 @@ enum class Bend {
     DragFromThePreedit,
     NoLengthLimit,
     ReplacementPastTheEnd,
+    NumberDoubleClick,
     RedoCaret,
     Count
 };
@@ -383,6 +385,12 @@ constexpr Intended intended[] = {
         "selected (QLineEdit removes nothing, but keeps the stretch as a selection, even beyond "
         "the text, which later typing, a paste or undo acts on)",
         "typing would then remove text the user never selected", "sendInputMethod()" },
+    { Bend::NumberDoubleClick,
+        "a double click on a number selects it whole, its decimal separator included, \"9876.25\" "
+        "rather than \"9876\" or \"25\" (QLineEdit's word stops at the full stop or comma)",
+        "a calculator's user double-clicks a figure to copy it, as Windows' and GTK's fields "
+        "select it; other text keeps QLineEdit's words",
+        "apply(), through selectNumberAroundWord()" },
     { Bend::RedoCaret,
         "redo leaves the caret after what it gives back, with nothing selected (QLineEdit puts "
         "back the caret and selection of when the next step began, recorded one character late, "
@@ -551,6 +559,8 @@ public:
                 follow(Bend::DragFromThePreedit);
                 field_->setSelection(dragged->first, dragged->second - dragged->first);
             }
+            if (op.type == OpType::DoubleClick && field_->hasSelectedText())
+                selectNumberAroundWord();
             // A key that moved the caret ended the composition: the step again, from where it
             // was, without the preedit.
             if (!done && op.type == OpType::Key && composed && !composes() && field_->text() == text) {
@@ -668,6 +678,19 @@ private:
     // already, though it may select one character on from before the text's start. Else its redo
     // may have put back the caret of when the next step began, a character late; undoing and
     // redoing the step once more, which leaves its history as it was, tells where the step was.
+    // The number that holds the word a double click selected, selected whole; the release that
+    // follows offers it as the primary selection.
+    void selectNumberAroundWord()
+    {
+        const int start = field_->selectionStart();
+        const int end = start + int(field_->selectedText().size());
+        const std::optional<std::pair<int, int>> number = numberAround(field_->text(), start, end);
+        if (!number || *number == std::pair { start, end })
+            return;
+        follow(Bend::NumberDoubleClick);
+        field_->setSelection(number->first, number->second - number->first);
+    }
+
     void followRedo(const QString &before)
     {
         follow(Bend::RedoCaret);
