@@ -16,7 +16,7 @@ esac
 for target in "${targets[@]}"; do
     "$compiler" -std=c++20 -O1 -g -fno-omit-frame-pointer \
         -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=all \
-        -I "$root/core" \
+        -I "$root/core" -I "$root/tests/core" \
         "$root/fuzz/$target.cpp" "$root"/core/*.cpp \
         -o "$out/$target"
     echo "built $out/$target"

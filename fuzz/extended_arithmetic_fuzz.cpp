@@ -9,6 +9,7 @@
 // Any breach aborts, and libFuzzer keeps the input.
 
 #include "extended.h"
+#include "x87_value.h"
 
 #include <cstdint>
 #include <cstdio>
@@ -26,23 +27,6 @@ Extended valueAt(const std::uint8_t *bytes)
         format.significand &= ~Extended::leadingBit;
     else
         format.significand |= Extended::leadingBit;
-    return Extended::fromFormat(format);
-}
-
-long double hardware(Extended x)
-{
-    const ExtendedFormat format = x.format();
-    long double value = 0;
-    std::memcpy(&value, &format.significand, 8);
-    std::memcpy(reinterpret_cast<char *>(&value) + 8, &format.signAndExponent, 2);
-    return value;
-}
-
-Extended fromHardware(long double value)
-{
-    ExtendedFormat format;
-    std::memcpy(&format.significand, &value, 8);
-    std::memcpy(&format.signAndExponent, reinterpret_cast<const char *>(&value) + 8, 2);
     return Extended::fromFormat(format);
 }
 

@@ -10,6 +10,7 @@
 
 #include "extended.h"
 #include "fpu_control.h"
+#include "x87_value.h"
 
 #include <gtest/gtest.h>
 
@@ -21,30 +22,11 @@
 
 namespace {
 
-static_assert(sizeof(long double) >= 10, "the x87 format is the reference");
-
 long pairCount()
 {
     if (const char *text = std::getenv("COMPOUND_DIFFERENTIAL_PAIRS"))
         return std::strtol(text, nullptr, 10);
     return 10'000'000;
-}
-
-long double hardware(Extended x)
-{
-    const ExtendedFormat format = x.format();
-    long double value = 0;
-    std::memcpy(&value, &format.significand, 8);
-    std::memcpy(reinterpret_cast<char *>(&value) + 8, &format.signAndExponent, 2);
-    return value;
-}
-
-Extended fromHardware(long double value)
-{
-    ExtendedFormat format;
-    std::memcpy(&format.significand, &value, 8);
-    std::memcpy(&format.signAndExponent, reinterpret_cast<const char *>(&value) + 8, 2);
-    return Extended::fromFormat(format);
 }
 
 std::string describe(Extended x)
