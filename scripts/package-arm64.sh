@@ -107,8 +107,9 @@ else
 fi
 
 echo "== the window under qemu-aarch64"
-. "$root/tests/ui/xvfb_session.sh"
-unpacked="$session_work/package"
+. "$root/tests/harness/harness.sh"
+harness_begin
+unpacked="$harness_work/package"
 dpkg-deb -x "$deb" "$unpacked"
 program="$unpacked/usr/bin/compound-interest"
 if file -b "$program" | grep -q 'ARM aarch64'; then
@@ -116,67 +117,92 @@ if file -b "$program" | grep -q 'ARM aarch64'; then
 else
     flunk "the packaged program is $(file -b "$program")"
 fi
-g++ -O1 -o "$session_work/close_window" "$root/tests/delivery/close_window.cpp" -lX11 || finish
+if ! compile_close_window; then
+    flunk "close_window.cpp compiled"
+    finish
+fi
 start_x_server 1024x768
 
 # The expected figures are written with a full stop.
-LC_ALL=en_US.UTF-8 QT_QPA_PLATFORM=xcb qemu-aarch64 -L / "$program" > "$session_work/app.log" 2>&1 &
-app=$!
-window="$(timeout 120 xdotool search --sync --onlyvisible --pid "$app" \
-    --name '^Compound interest$' | head -n 1)"
-if [ -z "$window" ]; then
-    cat "$session_work/app.log"
+LC_ALL=en_US.UTF-8 QT_QPA_PLATFORM=xcb start_background qemu-aarch64 -L / "$program" \
+    > "$harness_work/app.log" 2>&1
+app=$started_pid
+if ! await_window 120 '^Compound interest$' "$app"; then
+    cat "$harness_work/app.log"
     flunk "the window \"Compound interest\" appeared within 2 minutes"
     finish
 fi
+window=$window_id
 pass "the window \"Compound interest\" appeared"
 
 # Client-area points of the controls (their centres, inside the window's 20-pixel margin).
 load_test_defaults=(568 390)
 calculate_total=(92 220)
 declare -A field_centre=([Edit1]="91 70" [Edit6]="92 266" [Edit10]="92 322" [Edit11]="92 378")
-click() { xdotool mousemove --window "$window" "$1" "$2" click 1; sleep 1; }
+# The program takes its input in order: a click is done before the keys pressed after it.
+click() { xdotool mousemove --window "$window" "$1" "$2" click 1; }
 
-# Copies a field's whole text to the clipboard and prints it.
+echo marker > "$harness_work/marker"
+clipboard_text() { timeout 10 xclip -selection clipboard -o 2> /dev/null; }
+clipboard_left_xclip() {
+    local text
+    text="$(clipboard_text)" && [ "$text" != marker ]
+}
+# Copies a field's whole text to the clipboard and prints it, once the program has taken the
+# clipboard from xclip holding "marker" (xclip ends when it loses it); "(not copied)" when the
+# program never takes it.
 field_text() {
     local point
     read -ra point <<< "${field_centre[$1]}"
+    start_background xclip -selection clipboard -quiet -i "$harness_work/marker" > /dev/null 2>&1
+    local marker_owner=$started_pid
+    if ! poll_until 10 clipboard_holds_marker; then
+        echo "(xclip did not take the clipboard)"
+        return
+    fi
     click "${point[@]}"
     xdotool key ctrl+a ctrl+c
-    sleep 1
-    timeout 10 xclip -selection clipboard -o 2> /dev/null
+    if poll_until 60 clipboard_left_xclip; then
+        clipboard_text
+    else
+        echo "(not copied)"
+    fi
+    stop_process "$marker_owner"
 }
+clipboard_holds_marker() { [ "$(clipboard_text)" = marker ]; }
 
 click "${load_test_defaults[@]}"
 click "${calculate_total[@]}"
-mkdir -p "$build/screenshots"
-import -window "$window" "$build/screenshots/worked-example.png"
-echo "   screenshot: $build/screenshots/worked-example.png"
 for expected in "Edit6 5851.562" "Edit1 5851.562" "Edit10 851.562" "Edit11 787.500"; do
     read -r field figure <<< "$expected"
-    text="$(field_text "$field")"
+    field_text "$field" > "$harness_work/field"
+    text="$(cat "$harness_work/field")"
     if [ "$text" = "$figure" ]; then
         pass "$field reads $figure after Load test defaults and Calculate Total"
     else
         flunk "$field reads \"$text\", expected $figure"
     fi
 done
+# Taken once the figures were read, so that it shows what the reads saw.
+mkdir -p "$build/screenshots"
+if screenshot "$build/screenshots/worked-example.png" "$window"; then
+    echo "   screenshot: $build/screenshots/worked-example.png"
+else
+    flunk "a screenshot of the worked example was taken"
+fi
 
-"$session_work/close_window" "$window" || flunk "the close request was sent"
-status=0
-for _ in $(seq 600); do
-    kill -0 "$app" 2> /dev/null || break
-    sleep 0.1
-done
-if kill -0 "$app" 2> /dev/null; then
+program_ended() { ! kill -0 "$app" 2> /dev/null; }
+"$close_window" "$window" || flunk "the close request was sent"
+if ! poll_until 60 program_ended; then
     flunk "the program ended within a minute of its window's closing"
 else
+    status=0
     wait "$app" || status=$?
-    app=""
+    forget_process "$app"
     if [ "$status" -eq 0 ]; then
         pass "closing the window ended the program with exit code 0"
     else
-        cat "$session_work/app.log"
+        cat "$harness_work/app.log"
         flunk "the program's exit code is $status"
     fi
 fi

@@ -1,6 +1,7 @@
 // Another program on the same X display, for field_drag_drop_xvfb.sh:
-//   drag_drop_peer source TEXT  a window that starts dragging TEXT when pressed, and prints what
-//                               became of the drag ("copy", "move" or "ignored")
+//   drag_drop_peer source TEXT  a window that starts dragging TEXT when pressed, printing
+//                               "dragging" as it starts and then what became of the drag
+//                               ("copy", "move" or "ignored")
 //   drag_drop_peer line TEXT    a window holding a QLineEdit at its default settings, in the
 //                               window's design font and the size of Edit1, holding TEXT
 #include "design_font.h"
@@ -34,6 +35,9 @@ protected:
         auto *data = new QMimeData;
         data->setText(text_);
         drag->setMimeData(data);
+        // Tells the script the press arrived: the pointer's motions from here on are the drag's.
+        std::printf("dragging\n");
+        std::fflush(stdout);
         const Qt::DropAction action = drag->exec(Qt::CopyAction | Qt::MoveAction, Qt::CopyAction);
         std::printf("%s\n",
             action == Qt::CopyAction       ? "copy"

@@ -13,7 +13,7 @@ set -euo pipefail
 probe="$1"
 fallback="$2"
 face_file=/usr/share/wine/fonts/tahoma.ttf
-. "$(dirname "$0")/../xvfb_session.sh"
+. "$(dirname "$0")/../../harness/harness.sh"
 skip_without_openbox yes
 [ -f "$face_file" ] || skip_or_fail "$face_file is missing (Debian package fonts-wine)"
 unshare -m true 2> /dev/null || skip_or_fail "unshare -m cannot make a mount namespace here"
@@ -25,7 +25,7 @@ start_openbox
 without_design_face=(unshare -m sh -c 'mount --bind /dev/null "$0" && exec "$@"' "$face_file")
 
 # A fontconfig of its own that knows DejaVu Sans and its bold face only.
-only_dejavu="$session_work/dejavu"
+only_dejavu="$harness_work/dejavu"
 mkdir -p "$only_dejavu/fonts" "$only_dejavu/cache"
 for face in DejaVuSans.ttf DejaVuSans-Bold.ttf; do
     ln -s "/usr/share/fonts/truetype/dejavu/$face" "$only_dejavu/fonts/$face"
