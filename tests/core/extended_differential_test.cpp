@@ -182,18 +182,8 @@ Pair randomPair(Bits &random, Operation operation)
     }
 }
 
-Extended soft(Operation operation, Extended a, Extended b)
-{
-    switch (operation) {
-    case Operation::add: return a + b;
-    case Operation::subtract: return a - b;
-    case Operation::multiply: return a * b;
-    case Operation::divide: return a / b;
-    }
-    return a;
-}
-
-long double hard(Operation operation, long double a, long double b)
+/// One operation on the core's Extended or, as the reference, on the x87's long double.
+template<typename Number> Number applied(Operation operation, Number a, Number b)
 {
     switch (operation) {
     case Operation::add: return a + b;
@@ -229,9 +219,9 @@ TEST_P(Differential, AgreesWithTheX87BitForBit)
     for (long i = pairCount(); i > 0; --i) {
         const Pair pair = randomPair(random, operation);
         takeFlags();
-        const Extended expected = fromHardware(hard(operation, hardware(pair.a), hardware(pair.b)));
+        const Extended expected = fromHardware(applied(operation, hardware(pair.a), hardware(pair.b)));
         const std::uint16_t flags = takeFlags();
-        const Extended actual = soft(operation, pair.a, pair.b);
+        const Extended actual = applied(operation, pair.a, pair.b);
         const bool sameBits = actual.format() == expected.format()
             || (isnan(actual) && isnan(expected)); // which NaN is not the core's concern
         const bool sameFault = flagsFromResult(operation, pair.a, pair.b, actual) == flags;
